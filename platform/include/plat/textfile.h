@@ -1,0 +1,41 @@
+// Text files as the programs read and write them: lines end in CR LF on output; on
+// input a line ends at LF, CR LF or a lone CR and is cut to 255 characters, the rest
+// of a longer line being skipped.
+#pragma once
+
+#include <string_view>
+
+#include "plat/types.h"
+
+namespace plat {
+
+constexpr int kTextLineMax = 255;
+
+struct TextFile {
+  HFILE file = HFILE_ERROR;
+  bool writing = false;
+  bool failed = false;  // sticky: a read or write error happened since opening
+  bool atEnd = false;   // reading: no more bytes
+  uint32_t bufferStart = 0;
+  uint32_t bufferEnd = 0;
+  char buffer[4096] = {};
+};
+
+// Opens an existing file for reading.
+bool TextReset(TextFile& text, const char* path);
+// Creates or truncates a file for writing.
+bool TextRewrite(TextFile& text, const char* path);
+
+// Reads the next line into line (at least kTextLineMax + 1 bytes, null-terminated) and
+// returns its length, or -1 at the end of the file or on an error.
+int TextReadLine(TextFile& text, char* line);
+// True when no further line can be read.
+bool TextEof(TextFile& text);
+
+// Writes text; a write error is remembered and returned by every later call.
+bool TextWrite(TextFile& text, std::string_view chars);
+bool TextWriteLine(TextFile& text, std::string_view line);
+// Flushes and closes; false when any read, write or the close failed.
+bool TextClose(TextFile& text);
+
+}  // namespace plat
