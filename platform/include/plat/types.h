@@ -34,8 +34,44 @@ struct Handle {
 
 struct GlobalTag;
 struct ModuleTag;
+struct WindowTag;
+struct DcTag;
+struct MenuTag;
+struct IconTag;
+struct CursorTag;
+struct AccelTag;
 using HGLOBAL = Handle<GlobalTag>;
 using HINSTANCE = Handle<ModuleTag>;
+using HWND = Handle<WindowTag>;
+using HDC = Handle<DcTag>;
+using HMENU = Handle<MenuTag>;
+using HICON = Handle<IconTag>;
+using HCURSOR = Handle<CursorTag>;
+using HACCEL = Handle<AccelTag>;
+
+// GDI objects share one id space: every kind converts to HGDIOBJ, and back explicitly.
+struct GdiObjectTag;
+using HGDIOBJ = Handle<GdiObjectTag>;
+template <class Kind>
+struct GdiHandle : HGDIOBJ {
+  constexpr GdiHandle() = default;
+  constexpr explicit GdiHandle(uint16_t value) : HGDIOBJ(value) {}
+  constexpr explicit GdiHandle(HGDIOBJ object) : HGDIOBJ(object) {}
+};
+using HPEN = GdiHandle<struct PenTag>;
+using HBRUSH = GdiHandle<struct BrushTag>;
+using HBITMAP = GdiHandle<struct BitmapTag>;
+using HFONT = GdiHandle<struct FontTag>;
+using HPALETTE = GdiHandle<struct PaletteTag>;
+using HRGN = GdiHandle<struct RegionTag>;
+
+using COLORREF = DWORD;  // 0x00BBGGRR
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
+constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }
+constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
 
 // Files are plain integers as in DOS; HFILE_ERROR marks a failed call.
 using HFILE = int;
