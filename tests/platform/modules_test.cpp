@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "plat/kernel.h"
+#include "support/temp_folder.h"
 
 using namespace plat;
 
@@ -46,6 +48,28 @@ TEST(Strings, EachModuleHasItsOwnNumberedStrings) {
   EXPECT_EQ(LoadString(engine, 9, out, sizeof out), 0);
   EXPECT_STREQ(out, "");
   EXPECT_EQ(LoadString(HINSTANCE{}, 8, out, sizeof out), 0);
+}
+
+TEST(Folders, FollowTheXdgVariablesAndFallBackBelowHome) {
+  testing_support::TempFolder folder;
+  {
+    testing_support::ScopedEnv config("XDG_CONFIG_HOME", folder.file("cfg"));
+    testing_support::ScopedEnv data("XDG_DATA_HOME", folder.file("data"));
+    testing_support::ScopedEnv tmp("TMPDIR", folder.file("tmp"));
+    EXPECT_EQ(WindowsDirectory(), folder.file("cfg/glyphora"));
+    EXPECT_EQ(ProgramDataDirectory(), folder.file("data/glyphora"));
+    EXPECT_EQ(TempDirectory(), folder.file("tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("data/glyphora"))) << "created on demand";
+  }
+  testing_support::ScopedEnv home("HOME", folder.path());
+  testing_support::ScopedEnv relative("XDG_CONFIG_HOME", "not/absolute");
+  EXPECT_EQ(WindowsDirectory(), folder.file(".config/glyphora"));
+}
+
+TEST(Folders, JoinPathKeepsAbsoluteNames) {
+  EXPECT_EQ(JoinPath("/a/b", "c.ini"), "/a/b/c.ini");
+  EXPECT_EQ(JoinPath("/a/b/", "c.ini"), "/a/b/c.ini");
+  EXPECT_EQ(JoinPath("/a/b", "/etc/x"), "/etc/x");
 }
 
 }  // namespace
