@@ -19,13 +19,18 @@ struct OpenedFile {
   int fd = -1;
 };
 
+// File handles travel in signed 16-bit fields, so ids stay below 32,768.
 HandleTable<OpenedFile>& Files() {
-  static HandleTable<OpenedFile> files;
+  static HandleTable<OpenedFile> files = [] {
+    HandleTable<OpenedFile> table;
+    table.limitCapacity(0x7FFF);
+    return table;
+  }();
   return files;
 }
 
 int Descriptor(HFILE file) {
-  if (file <= 0 || file > 0xFFFF) return -1;
+  if (file <= 0 || file > 0x7FFF) return -1;
   const OpenedFile* opened = Files().find(static_cast<uint16_t>(file));
   return opened ? opened->fd : -1;
 }
