@@ -52,6 +52,39 @@ VX_EXPORT void VX_PS_INTERSECTRECTNONNEG(IntRect* out, const IntRect* a, const I
 // 1 when two PS-oriented rectangles overlap or one contains the other, else 0.
 VX_EXPORT int16_t VX_PS_ANYTRECTINTERSECT(const IntRect* a, const IntRect* b);
 
+// ---- Colour records --------------------------------------------------------------
+// Models: 1 gray (c1), 2 RGB (c1..c3), 3 CMYK (c1..c4). Range: 1 components on
+// 0..255, 2 components on 0..1. Stored as four Real6 and two 16-bit words (28 bytes).
+
+typedef struct ColorStruct {
+  double c1, c2, c3, c4;
+  int16_t model;
+  int16_t range;
+} ColorStruct;
+
+// Answers non-zero when it has written a colour into the copy it was given.
+typedef int16_t (*LoadColorProc)(void* dialog, ColorStruct* color, intptr_t loadColorData);
+
+// The colour chooser's working record; the model conversions set sourceModel to the
+// model the record had before.
+typedef struct ColorStructEx {
+  ColorStruct color;
+  LoadColorProc loadColorProc;
+  intptr_t loadColorData;
+  int16_t sourceModel;
+} ColorStructEx;
+
+// out := v × 255 clamped to 0..255; out := v / 255 clamped to 0..1.
+VX_EXPORT void VX_PS2GDICOLOR(double v, double* out);
+VX_EXPORT void VX_GDI2PSCOLOR(double v, double* out);
+VX_EXPORT void VX_PS2GDICOLORSTRUCT(ColorStruct* s);
+VX_EXPORT void VX_GDI2PSCOLORSTRUCT(ColorStruct* s);
+VX_EXPORT void VX_COLORSTRUCT2CMYK(ColorStructEx* s);
+VX_EXPORT void VX_COLORSTRUCT2RGB(ColorStructEx* s);
+VX_EXPORT void VX_COLORSTRUCT2GRAY(ColorStructEx* s);
+// Moves the common gray part of c, m and y into k, keeping the colour's appearance.
+VX_EXPORT void VX_COLORCORRECTCMYK(ColorStruct* s);
+
 // ---- Numbers ---------------------------------------------------------------------
 
 // text := x in fixed-point notation with the low byte of decimals (at most 11) as
@@ -97,4 +130,18 @@ VX_EXPORT int32_t VX_LHWRITE(int16_t file, const void* block, int32_t count, int
 
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef __cplusplus
+// ---- Stored forms of engine records (C++) -----------------------------------------
+#include "plat/record.h"
+
+namespace vx {
+
+constexpr size_t kColorStructBytes = 28;
+
+VX_EXPORT void WriteColorStruct(plat::RecordWriter& out, const ColorStruct& color);
+VX_EXPORT ColorStruct ReadColorStruct(plat::RecordReader& in);
+
+}  // namespace vx
 #endif
