@@ -128,6 +128,53 @@ VX_EXPORT void VX_COLORSTRUCT2GRAY(ColorStructEx* s);
 // Moves the common gray part of c, m and y into k, keeping the colour's appearance.
 VX_EXPORT void VX_COLORCORRECTCMYK(ColorStruct* s);
 
+// ---- Current colour --------------------------------------------------------------
+// scale = 1: the caller's components are on 0..255; any other value: on 0..1.
+
+// result := a function of the black k (under-colour removal, black generation).
+typedef void (*VxColorCurveProc)(int16_t ctx, double k, double* result, void* data);
+
+VX_EXPORT void VX_SETGRAY(int16_t ctx, double g, int16_t scale);
+VX_EXPORT void VX_SETRGBCOLOR(int16_t ctx, double r, double g, double b, int16_t scale);
+VX_EXPORT void VX_SETCMYKCOLOR(int16_t ctx, double c, double m, double y, double k, int16_t scale);
+// model 1 gray (c1), 2 RGB (c1..c3), 3 CMYK (c1..c4); another model changes nothing.
+VX_EXPORT void VX_SETCOLOR(int16_t ctx, double c1, double c2, double c3, double c4, int16_t model, int16_t scale);
+VX_EXPORT void VX_CURRENTGRAY(int16_t ctx, double* g, int16_t scale);
+VX_EXPORT void VX_CURRENTRGBCOLOR(int16_t ctx, double* r, double* g, double* b, int16_t scale);
+VX_EXPORT void VX_CURRENTCMYKCOLOR(int16_t ctx, double* c, double* m, double* y, double* k, int16_t scale);
+VX_EXPORT void VX_SETUNDERCOLORREMOVAL(int16_t ctx, VxColorCurveProc proc, void* data);
+VX_EXPORT VxColorCurveProc VX_CURRENTUNDERCOLORREMOVAL(int16_t ctx, void** data);
+VX_EXPORT void VX_SETBLACKGENERATION(int16_t ctx, VxColorCurveProc proc, void* data);
+VX_EXPORT VxColorCurveProc VX_CURRENTBLACKGENERATION(int16_t ctx, void** data);
+// Conversions that leave the current colour exactly as it was.
+VX_EXPORT void VX_CMYK2RGB(int16_t ctx, double c, double m, double y, double k, int16_t scale, double* r,
+                           double* g, double* b);
+VX_EXPORT void VX_GRAY2RGB(int16_t ctx, double gray, int16_t scale, double* r, double* g, double* b);
+// Paints the colour chooser's hue strip into the window's client area.
+VX_EXPORT void VX_PAINTRAINBOW(plat::HWND window, plat::HDC dc);
+
+// ---- Painting and clipping -------------------------------------------------------
+// Fill rules: 2 non-zero winding, 1 even-odd. Fill and stroke clear the path unless
+// they keep it.
+
+VX_EXPORT void VX_ERASEPAGE(int16_t ctx, plat::HDC dc);
+VX_EXPORT void VX_FILL(int16_t ctx, plat::HDC dc);
+VX_EXPORT void VX_EOFILL(int16_t ctx, plat::HDC dc);
+VX_EXPORT void VX_FILL_KEEPPATH(int16_t ctx, plat::HDC dc, int16_t rule);
+// Fills with the current colour and strokes with (c1..c4) in model, on 0..255 when
+// range255 = 1, else on 0..1; clearPath = 1 empties the path afterwards.
+VX_EXPORT void VX_FILL_STROKE(int16_t ctx, plat::HDC dc, int16_t rule, double c1, double c2, double c3, double c4,
+                              int16_t model, int16_t range255, int16_t clearPath);
+VX_EXPORT void VX_STROKE(int16_t ctx, plat::HDC dc);
+VX_EXPORT void VX_STROKE_KEEPPATH(int16_t ctx, plat::HDC dc);
+VX_EXPORT void VX_INITCLIP(int16_t ctx);
+// Appends the clip path, or the surface rectangle without one, to the current path.
+VX_EXPORT void VX_CLIPPATH(int16_t ctx, plat::HDC dc);
+// Add the current path to the clip path with the non-zero or the even-odd rule; a path
+// that does not fit the clip store is ignored.
+VX_EXPORT void VX_CLIP(int16_t ctx);
+VX_EXPORT void VX_EOCLIP(int16_t ctx);
+
 // ---- Numbers ---------------------------------------------------------------------
 
 // text := x in fixed-point notation with the low byte of decimals (at most 11) as

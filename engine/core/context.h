@@ -72,6 +72,7 @@ struct EngineContext {
   LockedBlock ClipStore;  // an ElementStore
   double StartTime = 0;
   LockedBlock EpsFileBuffer;
+  plat::RECT LastPolygonBox{};  // box of the device polygons last painted
 
   GState& current() { return GStates[Level - 1]; }
   const GState& current() const { return GStates[Level - 1]; }

@@ -15,26 +15,34 @@ bool AppendDevice(EngineContext& c, const PathElement& e) {
 
 }  // namespace
 
-bool AppendMoveTo(EngineContext& c, Point user) {
+bool AppendDeviceElement(EngineContext& c, const PathElement& e) {
   GState& g = c.current();
-  if (!PointElementFits(g.PathEnd, ElementCost(kMoveTo))) return false;
-  if (g.LastElement == kMoveTo) g.PathEnd = static_cast<int16_t>(g.PathEnd - ElementCost(kMoveTo));
-  AppendDevice(c, {kMoveTo, {Transform(g.CTM.M, user)}});
-  g.SubpathStart = g.CurrentPoint;
-  return true;
+  if (e.kind == kClosePath) {
+    AppendClosePath(c);
+    return true;
+  }
+  if (!PointElementFits(g.PathEnd, ElementCost(e.kind))) return false;
+  if (e.kind == kMoveTo) {
+    if (g.LastElement == kMoveTo) g.PathEnd = static_cast<int16_t>(g.PathEnd - ElementCost(kMoveTo));
+    AppendDevice(c, e);
+    g.SubpathStart = g.CurrentPoint;
+    return true;
+  }
+  if (!g.hasCurrentPoint()) return false;
+  return AppendDevice(c, e);
+}
+
+bool AppendMoveTo(EngineContext& c, Point user) {
+  return AppendDeviceElement(c, {kMoveTo, {Transform(c.current().CTM.M, user)}});
 }
 
 bool AppendLineTo(EngineContext& c, Point user) {
-  GState& g = c.current();
-  if (!g.hasCurrentPoint() || !PointElementFits(g.PathEnd, ElementCost(kLineTo))) return false;
-  return AppendDevice(c, {kLineTo, {Transform(g.CTM.M, user)}});
+  return AppendDeviceElement(c, {kLineTo, {Transform(c.current().CTM.M, user)}});
 }
 
 bool AppendCurveTo(EngineContext& c, Point user1, Point user2, Point user3) {
-  GState& g = c.current();
-  if (!g.hasCurrentPoint() || !PointElementFits(g.PathEnd, ElementCost(kCurveTo))) return false;
-  const VxMat3& m = g.CTM.M;
-  return AppendDevice(c, {kCurveTo, {Transform(m, user1), Transform(m, user2), Transform(m, user3)}});
+  const VxMat3& m = c.current().CTM.M;
+  return AppendDeviceElement(c, {kCurveTo, {Transform(m, user1), Transform(m, user2), Transform(m, user3)}});
 }
 
 void AppendClosePath(EngineContext& c) {

@@ -13,6 +13,8 @@ bool AppendMoveTo(EngineContext& c, Point user);
 bool AppendLineTo(EngineContext& c, Point user);
 bool AppendCurveTo(EngineContext& c, Point user1, Point user2, Point user3);
 void AppendClosePath(EngineContext& c);
+// Appends an element whose points are in device space, with the same rules.
+bool AppendDeviceElement(EngineContext& c, const PathElement& e);
 
 // The current point taken back to user space; the level has one.
 Point CurrentUserPoint(const GState& g);

@@ -1,0 +1,285 @@
+// Filling and stroking the current path on a device, directly or band by band through
+// the clip path.
+#include "paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "color.h"
+#include "path.h"
+#include "plat/gdi.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kBandAlign = 8;
+
+int AlignDown(int v) { return v >= 0 ? v / kBandAlign * kBandAlign : -((-v + kBandAlign - 1) / kBandAlign * kBandAlign); }
+int AlignUp(int v) { return -AlignDown(-v); }
+
+plat::RECT Intersect(const plat::RECT& a, const plat::RECT& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+bool IsEmpty(const plat::RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// A box limited to [lo, hi], negative coordinates raised to 0, widened to multiples of 8.
+plat::RECT BandBox(plat::RECT r, int lo, int hi) {
+  const auto limit = [&](plat::LONG v) { return std::max<plat::LONG>(0, std::clamp<plat::LONG>(v, lo, hi)); };
+  return {AlignDown(limit(r.left)), AlignDown(limit(r.top)), AlignUp(limit(r.right)), AlignUp(limit(r.bottom))};
+}
+
+// Selects objects into a DC for one drawing step and puts the previous ones back.
+class DcObjects {
+ public:
+  explicit DcObjects(plat::HDC dc) : dc_(dc), fillMode_(plat::GetPolyFillMode(dc)) {}
+  ~DcObjects() {
+    if (pen_) plat::DeleteObject(plat::SelectObject(dc_, oldPen_));
+    if (brush_) plat::DeleteObject(plat::SelectObject(dc_, oldBrush_));
+    if (oldStockPen_) plat::SelectObject(dc_, oldStockPen_);
+    if (oldStockBrush_) plat::SelectObject(dc_, oldStockBrush_);
+    plat::SetPolyFillMode(dc_, fillMode_);
+  }
+  DcObjects(const DcObjects&) = delete;
+  DcObjects& operator=(const DcObjects&) = delete;
+
+  void pen(int width, plat::COLORREF color) {
+    pen_ = plat::CreatePen(plat::PS_INSIDEFRAME, width, color);
+    oldPen_ = plat::SelectObject(dc_, pen_);
+  }
+  void brush(plat::COLORREF color) {
+    brush_ = plat::CreateSolidBrush(color);
+    oldBrush_ = plat::SelectObject(dc_, brush_);
+  }
+  void stockPen(int index) { remember(oldStockPen_, plat::SelectObject(dc_, plat::GetStockObject(index))); }
+  void stockBrush(int index) { remember(oldStockBrush_, plat::SelectObject(dc_, plat::GetStockObject(index))); }
+  void fillMode(int rule) { plat::SetPolyFillMode(dc_, rule == 1 ? plat::ALTERNATE : plat::WINDING); }
+
+ private:
+  static void remember(plat::HGDIOBJ& slot, plat::HGDIOBJ previous) {
+    if (!slot) slot = previous;
+  }
+
+  plat::HDC dc_;
+  int fillMode_;
+  plat::HPEN pen_;
+  plat::HBRUSH brush_;
+  plat::HGDIOBJ oldPen_, oldBrush_, oldStockPen_, oldStockBrush_;
+};
+
+// The job's colour drawing: brush and optional pen for a fill, a hollow pen for a stroke.
+void DrawInColor(plat::HDC dc, const PolygonList& path, const PaintJob& job) {
+  DcObjects objects(dc);
+  if (job.mode == PaintMode::kFill) {
+    objects.brush(job.color);
+    if (job.outline) {
+      objects.pen(job.penWidth, job.outlineColor);
+    } else {
+      objects.stockPen(plat::NULL_PEN);
+    }
+    objects.fillMode(job.rule);
+    FillPolygons(dc, path);
+  } else {
+    objects.pen(job.penWidth, job.color);
+    objects.stockBrush(plat::NULL_BRUSH);
+    objects.fillMode(2);
+    StrokePolygons(dc, path);
+  }
+}
+
+// The shape in black on a white bitmap: the mask of what the job covers.
+void DrawShapeMask(plat::HDC dc, const PolygonList& path, const PaintJob& job) {
+  DcObjects objects(dc);
+  objects.stockBrush(plat::BLACK_BRUSH);
+  if (job.mode == PaintMode::kStroke || job.outline) {
+    objects.pen(job.penWidth, plat::RGB(0, 0, 0));
+  } else {
+    objects.stockPen(plat::NULL_PEN);
+  }
+  if (job.mode == PaintMode::kFill) {
+    objects.fillMode(job.rule);
+    FillPolygons(dc, path);
+  } else {
+    StrokePolygons(dc, path);
+  }
+}
+
+struct ClipSegment {
+  PolygonList polygons;
+  uint8_t marker;
+};
+
+std::vector<ClipSegment> ClipSegments(EngineContext& c) {
+  const GState& g = c.current();
+  std::vector<ClipSegment> segments;
+  int at = g.ClipStart + 1;
+  while (at <= g.ClipEnd) {
+    PolygonRun run = BuildPolygons(c.clips(), at, g.ClipEnd, g);
+    if (run.marker == 0) break;
+    segments.push_back({std::move(run.list), run.marker});
+    at = run.next;
+  }
+  return segments;
+}
+
+// Rows per band: the whole height, one line, or what GBuffer kilobytes hold.
+int BandHeight(const GState& g, plat::HDC dc, int width, int height) {
+  int n = 1;
+  if (g.GBuffer == -1) {
+    n = height;
+  } else if (g.GBuffer != 0) {
+    const int bits = plat::GetDeviceCaps(dc, plat::BITSPIXEL) * plat::GetDeviceCaps(dc, plat::PLANES);
+    int bytesPerLine = AlignUp(static_cast<int>(std::lround(bits * static_cast<double>(width) / 8)));
+    if (bytesPerLine == 0) bytesPerLine = 3;
+    n = (g.GBuffer / 2) * 1024 / bytesPerLine;
+    if (n < kBandAlign) n = 1;
+  }
+  n = std::min(n, height);
+  if (n > kBandAlign) n = n / kBandAlign * kBandAlign;
+  return n;
+}
+
+// A memory device with a bitmap compatible with dc; both are released with it.
+class BandBitmap {
+ public:
+  BandBitmap() = default;
+  BandBitmap(const BandBitmap&) = delete;
+  BandBitmap& operator=(const BandBitmap&) = delete;
+  ~BandBitmap() { close(); }
+
+  bool open(plat::HDC target, int width, int height) {
+    close();
+    dc_ = plat::CreateCompatibleDC(target);
+    bitmap_ = plat::CreateCompatibleBitmap(target, width, height);
+    if (!dc_ || !bitmap_) return false;
+    previous_ = plat::SelectObject(dc_, bitmap_);
+    return true;
+  }
+  void close() {
+    if (previous_) plat::SelectObject(dc_, previous_);
+    if (bitmap_) plat::DeleteObject(bitmap_);
+    if (dc_) plat::DeleteDC(dc_);
+    dc_ = plat::HDC{};
+    bitmap_ = plat::HBITMAP{};
+    previous_ = plat::HGDIOBJ{};
+  }
+  plat::HDC dc() const { return dc_; }
+
+ private:
+  plat::HDC dc_;
+  plat::HBITMAP bitmap_;
+  plat::HGDIOBJ previous_;
+};
+
+void Whiten(plat::HDC dc, int width, int height) { plat::PatBlt(dc, 0, 0, width, height, plat::WHITENESS); }
+
+PolygonList Shifted(const PolygonList& list, int dx, int dy, const GState& g) {
+  PolygonList copy = list;
+  TranslatePolygons(copy, dx, dy, g.MinInt, g.MaxInt);
+  return copy;
+}
+
+// One band of the banded painting: mask := the clip region in black, the destination
+// whitened where shape and clip region overlap, then the shape's colour put there.
+void PaintBand(plat::HDC dc, plat::HDC mask, plat::HDC scratch, const plat::RECT& area, int y0, int width,
+               int rows, const std::vector<ClipSegment>& clips, const PolygonList& path, const PaintJob& job,
+               const GState& g) {
+  const int dx = -area.left, dy = -(area.top + y0);
+  const int x = area.left, y = area.top + y0;
+  Whiten(mask, width, rows);
+  Whiten(scratch, width, rows);
+  // The clip region in black on the mask: the overlap of every segment.
+  for (size_t i = 0; i < clips.size(); ++i) {
+    const plat::HDC target = i == 0 ? mask : scratch;
+    {
+      DcObjects objects(target);
+      objects.stockPen(plat::NULL_PEN);
+      objects.stockBrush(plat::BLACK_BRUSH);
+      objects.fillMode(clips[i].marker == kClipEvenOdd ? 1 : 2);
+      FillPolygons(target, Shifted(clips[i].polygons, dx, dy, g));
+    }
+    if (i > 0) {
+      plat::BitBlt(mask, 0, 0, width, rows, scratch, 0, 0, plat::SRCPAINT);
+      Whiten(scratch, width, rows);
+    }
+  }
+  const PolygonList shifted = Shifted(path, dx, dy, g);
+  // Whiten the destination where the shape and the clip region overlap.
+  DrawShapeMask(scratch, shifted, job);
+  plat::BitBlt(scratch, 0, 0, width, rows, mask, 0, 0, plat::SRCPAINT);
+  plat::BitBlt(dc, x, y, width, rows, scratch, 0, 0, plat::MERGEPAINT);
+  // Then put the colour there.
+  Whiten(scratch, width, rows);
+  plat::SetBrushOrg(scratch, area.left % kBandAlign, (area.top + y0) % kBandAlign);
+  DrawInColor(scratch, shifted, job);
+  plat::SetBrushOrg(scratch, 0, 0);
+  plat::BitBlt(scratch, 0, 0, width, rows, mask, 0, 0, plat::SRCPAINT);
+  plat::BitBlt(dc, x, y, width, rows, scratch, 0, 0, plat::SRCAND);
+}
+
+void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, const PaintJob& job) {
+  const GState& g = c.current();
+  const int margin = std::max(1, (job.penWidth + 1) / 2);
+  plat::RECT area = BandBox(PolygonBounds(path, margin), g.MinInt, g.MaxInt);
+  const std::vector<ClipSegment> clips = ClipSegments(c);
+  for (const ClipSegment& segment : clips) {
+    area = Intersect(area, BandBox(PolygonBounds(segment.polygons, 0), g.MinInt, g.MaxInt));
+  }
+  if (g.ClipRect.right != 0 && g.ClipRect.bottom != 0) {
+    area = Intersect(area, {g.ClipRect.left, g.ClipRect.top, g.ClipRect.right, g.ClipRect.bottom});
+  }
+  area = BandBox(area, g.MinInt, g.MaxInt);
+  if (IsEmpty(area)) return;
+  const int width = area.right - area.left, height = area.bottom - area.top;
+
+  // Band bitmaps that the device cannot make are tried again at half the height.
+  int rows = BandHeight(g, dc, width, height);
+  BandBitmap mask, scratch;
+  while (!(mask.open(dc, width, rows) && scratch.open(dc, width, rows))) {
+    if (rows == 1) return;
+    rows = std::max(1, rows / 2);
+  }
+  for (int y0 = 0; y0 < height; y0 += rows)
+    PaintBand(dc, mask.dc(), scratch.dc(), area, y0, width, std::min(rows, height - y0), clips, path, job, g);
+}
+
+}  // namespace
+
+int DeviceLineWidth(const GState& g, double lineWidth) {
+  const Point a = TransformDistance(g.CTM.S, {1, 0}), b = TransformDistance(g.CTM.S, {0, 1});
+  const double w = lineWidth * (std::hypot(a.x, a.y) + std::hypot(b.x, b.y)) / 2;
+  if (!(w > 0)) return 0;
+  if (w > g.MaxInt) return g.MaxInt;
+  return static_cast<int>(std::lround(w));
+}
+
+// The kind of the last element of the run start..end, kNoElement for an empty run.
+uint8_t LastElementKind(const ElementStore& store, int16_t start, int16_t end) {
+  uint8_t kind = kNoElement;
+  store.forEach(start, end, [&](const PathElement& e) { kind = e.kind; });
+  return kind;
+}
+
+bool PreparePathForPainting(EngineContext& c) {
+  GState& g = c.current();
+  if (g.LastElement == kMoveTo) {
+    g.PathEnd = static_cast<int16_t>(g.PathEnd - ElementCost(kMoveTo));
+    g.LastElement = LastElementKind(c.PathStore, g.PathStart, g.PathEnd);
+  }
+  return g.PathEnd > g.PathStart + 25;
+}
+
+void PaintPath(EngineContext& c, plat::HDC dc, const PaintJob& job) {
+  const GState& g = c.current();
+  const PolygonList path = BuildPolygons(c.PathStore, g.PathStart + 1, g.PathEnd, g).list;
+  c.LastPolygonBox = PolygonBounds(path, 0);
+  if (job.mode == PaintMode::kStroke && path.points.size() < 2) return;
+  if (g.ClipEnd == g.ClipStart) {
+    DrawInColor(dc, path, job);
+  } else {
+    PaintThroughClip(c, dc, path, job);
+  }
+}
+
+}  // namespace vx

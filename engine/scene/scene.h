@@ -1,0 +1,36 @@
+// Scene files: one operation per line, operands first, the verb last, in the syntax of
+// the engine's EPS body ("10 20 mt", "0 0 1 sr", "fl"), plus verbs for arcs, matrices
+// and settings. "%" and "#" start comments.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::scene {
+
+struct Verb;
+
+struct Operation {
+  int line = 0;
+  const Verb* verb = nullptr;
+  std::vector<double> operands;
+};
+
+struct Scene {
+  int width = 400;  // device pixels, from an optional leading "W H size" line
+  int height = 300;
+  std::vector<Operation> operations;
+};
+
+struct ParseResult {
+  Scene scene;
+  std::string error;  // "line N: ..." when the text is not a valid scene
+};
+
+ParseResult ParseScene(std::string_view text);
+
+// The verbs a scene may use, for help texts.
+std::vector<std::string> VerbNames();
+
+}  // namespace vx::scene
