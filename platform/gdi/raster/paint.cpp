@@ -16,20 +16,6 @@ constexpr uint8_t kBayer[64] = {
     15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21,
 };
 
-// Device values are the pixels themselves at 1 and 24 bits.
-struct DirectCodec {
-  static uint32_t encode(Pixel p) { return p; }
-  static Pixel decode(uint32_t v) { return v & 0xFFFFFF; }
-};
-struct Cube8Codec {
-  static uint32_t encode(Pixel p) { return Cube8Index(p); }
-  static Pixel decode(uint32_t v) { return PaletteOf(8)[v & 0xFF]; }
-};
-struct Vga16Codec {
-  static uint32_t encode(Pixel p) { return Vga16Index(p); }
-  static Pixel decode(uint32_t v) { return PaletteOf(4)[v & 0xF]; }
-};
-
 // The four minterm masks of a ROP2 code.
 struct Rop2Masks {
   uint32_t m[4];
@@ -88,6 +74,11 @@ void RealizeColor(Pattern& pattern, int32_t depth, COLORREF color, bool dither) 
   for (int i = 0; i < 64; ++i) pattern.values[i] = EncodePixel(depth, pattern.pixels[i]);
 }
 
+uint32_t Cube8Codec::encode(Pixel p) { return Cube8Index(p); }
+Pixel Cube8Codec::decode(uint32_t v) { return PaletteOf(8)[v & 0xFF]; }
+uint32_t Vga16Codec::encode(Pixel p) { return Vga16Index(p); }
+Pixel Vga16Codec::decode(uint32_t v) { return PaletteOf(4)[v & 0xF]; }
+
 uint32_t EncodePixel(int32_t depth, Pixel p) {
   switch (depth) {
     case 4: return Vga16Codec::encode(p);
@@ -101,14 +92,6 @@ Pixel DecodeValue(int32_t depth, uint32_t value) {
     case 4: return Vga16Codec::decode(value);
     case 8: return Cube8Codec::decode(value);
     default: return DirectCodec::decode(value);
-  }
-}
-
-uint32_t ValueMask(int32_t depth) {
-  switch (depth) {
-    case 4: return 0xF;
-    case 8: return 0xFF;
-    default: return 0xFFFFFF;
   }
 }
 

@@ -47,21 +47,42 @@ void PaintPixel(Surface& surface, const Paint& paint, int32_t x, int32_t y);
 // Device values of the depth class.
 uint32_t EncodePixel(int32_t depth, Pixel p);
 Pixel DecodeValue(int32_t depth, uint32_t value);
-uint32_t ValueMask(int32_t depth);
 
-// The result of ternary raster operation `rop` (bits 16-23 of the code) for device
-// values p, s and d, evaluated bitwise.
-inline uint32_t ApplyRop3(uint32_t rop, uint32_t p, uint32_t s, uint32_t d) {
-  const uint32_t code = (rop >> 16) & 0xFF;
-  uint32_t r = 0;
-  for (uint32_t k = 0; k < 8; ++k) {
-    if (!(code & (1u << k))) continue;
-    const uint32_t pm = (k & 4) ? p : ~p;
-    const uint32_t sm = (k & 2) ? s : ~s;
-    const uint32_t dm = (k & 1) ? d : ~d;
-    r |= pm & sm & dm;
+// The codecs of the depth classes, for loops specialised by depth.
+struct DirectCodec {  // 1 and 24 bits: the pixels themselves
+  static uint32_t encode(Pixel p) { return p; }
+  static Pixel decode(uint32_t v) { return v & 0xFFFFFF; }
+};
+struct Cube8Codec {
+  static uint32_t encode(Pixel p);
+  static Pixel decode(uint32_t v);
+};
+struct Vga16Codec {
+  static uint32_t encode(Pixel p);
+  static Pixel decode(uint32_t v);
+};
+
+// A ternary raster operation (bits 16-23 of the code: the result for each combination
+// pattern << 2 | source << 1 | destination) evaluated bitwise on device values.
+class Rop3 {
+ public:
+  explicit Rop3(uint32_t rop) : code_((rop >> 16) & 0xFF) {
+    for (uint32_t k = 0; k < 8; ++k) masks_[k] = (code_ >> k) & 1 ? ~0u : 0u;
   }
-  return r;
-}
+  uint32_t apply(uint32_t p, uint32_t s, uint32_t d) const {
+    const uint32_t np = ~p, ns = ~s, nd = ~d;
+    return (masks_[0] & np & ns & nd) | (masks_[1] & np & ns & d) | (masks_[2] & np & s & nd) |
+           (masks_[3] & np & s & d) | (masks_[4] & p & ns & nd) | (masks_[5] & p & ns & d) |
+           (masks_[6] & p & s & nd) | (masks_[7] & p & s & d);
+  }
+  bool usesSource() const { return ((code_ >> 2) ^ code_) & 0x33; }
+  bool usesPattern() const { return ((code_ >> 4) ^ code_) & 0x0F; }
+  // The equivalent ROP2 code when the source does not matter.
+  int asRop2() const { return static_cast<int>((code_ & 3) | ((code_ >> 2) & 12)) + 1; }
+
+ private:
+  uint32_t code_;
+  uint32_t masks_[8];
+};
 
 }  // namespace plat::gdi

@@ -1,0 +1,176 @@
+// PatBlt, BitBlt and StretchBlt.
+#include "gdi/blit.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "gdi/palette.h"
+
+namespace plat::gdi {
+
+namespace {
+
+// How a source pixel becomes a destination device value.
+struct SourceRule {
+  enum Kind : uint8_t { Same, MonoToColor, ColorToMono, Nearest } kind = Same;
+  int32_t dstDepth = 24;
+  uint32_t zero = 0, one = 0;   // mono to colour: values for black and white pixels
+  Pixel sourceBk = 0;           // colour to mono: the pixel that becomes white
+
+  SourceRule(const Surface& src, const BlitSource& source, const DeviceContext& dst) : dstDepth(dst.surface->depth) {
+    const int32_t srcDepth = src.depth;
+    if (srcDepth == 1 && dstDepth != 1 && source.monoUsesColors) {
+      kind = MonoToColor;
+      zero = EncodePixel(dstDepth, NearestPixel(dstDepth, PixelFromColor(dst.textColor)));
+      one = EncodePixel(dstDepth, NearestPixel(dstDepth, PixelFromColor(dst.bkColor)));
+    } else if (srcDepth != 1 && dstDepth == 1) {
+      kind = ColorToMono;
+      sourceBk = NearestPixel(srcDepth, PixelFromColor(source.bkColor));
+    } else if (srcDepth != dstDepth) {
+      kind = Nearest;
+    }
+  }
+
+  template <class Codec>
+  uint32_t convert(Pixel s) const {
+    switch (kind) {
+      case Same: return Codec::encode(s);
+      case MonoToColor: return s ? one : zero;
+      case ColorToMono: return s == sourceBk ? 0xFFFFFF : 0;
+      case Nearest: return Codec::encode(NearestPixel(dstDepth, s));
+    }
+    return 0;
+  }
+};
+
+// The source coordinate for each destination coordinate of [lo, hi), or -1 outside the
+// source: destination offset u of `extent` maps to floor((2u + 1) × size / 2 extent).
+std::vector<int32_t> AxisMap(int64_t lo, int64_t hi, int64_t start, int64_t extent, bool flip, int64_t srcStart,
+                             int64_t srcSize, int32_t srcLimit) {
+  std::vector<int32_t> map(static_cast<size_t>(hi - lo));
+  for (int64_t d = lo; d < hi; ++d) {
+    int64_t u = d - start;
+    if (flip) u = extent - 1 - u;
+    const int64_t s = srcStart + (2 * u + 1) * srcSize / (2 * extent);
+    map[static_cast<size_t>(d - lo)] = s >= 0 && s < srcLimit ? static_cast<int32_t>(s) : -1;
+  }
+  return map;
+}
+
+template <class Codec>
+void BlitRows(Surface& dst, const RECT& area, const Surface& src, const std::vector<int32_t>& cols,
+              const std::vector<int32_t>& rows, const SourceRule& rule, const Rop3& rop, const Pattern* pattern,
+              POINT org) {
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    const int32_t sy = rows[static_cast<size_t>(y - area.top)];
+    if (sy < 0) continue;
+    const Pixel* srow = src.row(sy);
+    Pixel* drow = dst.row(y);
+    const uint32_t* prow = pattern ? pattern->values + static_cast<uint32_t>(y - org.y) % 8 * 8 : nullptr;
+    for (LONG x = area.left; x < area.right; ++x) {
+      const int32_t sx = cols[static_cast<size_t>(x - area.left)];
+      if (sx < 0) continue;
+      const uint32_t p = prow ? prow[static_cast<uint32_t>(x - org.x) % 8] : 0;
+      const uint32_t s = rule.convert<Codec>(srow[sx]);
+      drow[x] = Codec::decode(rop.apply(p, s, Codec::encode(drow[x])));
+    }
+  }
+}
+
+bool IsPlainCopy(const Rop3& rop, DWORD code, const SourceRule& rule, const std::vector<int32_t>& cols) {
+  if (code != SRCCOPY || rule.kind != SourceRule::Same || cols.empty()) return false;
+  for (size_t i = 1; i < cols.size(); ++i)
+    if (cols[i] != cols[0] + static_cast<int32_t>(i)) return false;
+  return cols[0] >= 0 && rop.usesSource();
+}
+
+void CopyRows(Surface& dst, const RECT& area, const Surface& src, const std::vector<int32_t>& cols,
+              const std::vector<int32_t>& rows) {
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    const int32_t sy = rows[static_cast<size_t>(y - area.top)];
+    if (sy >= 0) std::copy_n(src.row(sy) + cols[0], cols.size(), dst.row(y) + area.left);
+  }
+}
+
+}  // namespace
+
+bool RopBlit(Target& t, int64_t x, int64_t y, int64_t width, int64_t height, const BlitSource* source, DWORD code) {
+  const Rop3 rop(code);
+  if (rop.usesSource() && (!source || !source->surface)) return false;
+  bool flipX = width < 0, flipY = height < 0;
+  if (flipX) x += width, width = -width;
+  if (flipY) y += height, height = -height;
+  const POINT a = ToDevice(*t.dc, x, y), b = ToDevice(*t.dc, x + width, y + height);
+  const RECT area{std::max(a.x, t.clip.left), std::max(a.y, t.clip.top), std::min(b.x, t.clip.right),
+                  std::min(b.y, t.clip.bottom)};
+  if (area.left >= area.right || area.top >= area.bottom) return true;
+  const Pattern* pattern = rop.usesPattern() ? RealizedBrush(*t.dc, t.dc->brush) : nullptr;
+  if (rop.usesPattern() && !pattern) return true;
+
+  if (!rop.usesSource()) {
+    static const Pattern kUnused{};
+    SpanPainter painter{t.surface, Paint{pattern ? pattern : &kUnused, t.dc->brushOrg.x, t.dc->brushOrg.y,
+                                         rop.asRop2()}, RECT{}};
+    for (LONG row = area.top; row < area.bottom; ++row) painter.sink().emit(&painter, row, area.left, area.right);
+    painter.finish();
+    return true;
+  }
+
+  BlitSource s = *source;
+  if (s.width < 0) s.x += s.width, s.width = -s.width, flipX = !flipX;
+  if (s.height < 0) s.y += s.height, s.height = -s.height, flipY = !flipY;
+  Surface snapshot;
+  const Surface* src = s.surface;
+  if (src == t.surface) {  // overlapping copies read the source as it was
+    snapshot.width = src->width, snapshot.height = src->height, snapshot.depth = src->depth;
+    snapshot.pixels = src->pixels;
+    src = &snapshot;
+  }
+  const std::vector<int32_t> cols = AxisMap(area.left, area.right, a.x, b.x - a.x, flipX, s.x, s.width,
+                                            src->width);
+  const std::vector<int32_t> rows = AxisMap(area.top, area.bottom, a.y, b.y - a.y, flipY, s.y, s.height, src->height);
+  const SourceRule rule(*src, s, *t.dc);
+  if (IsPlainCopy(rop, code, rule, cols)) {
+    CopyRows(*t.surface, area, *src, cols, rows);
+  } else {
+    switch (t.surface->depth) {
+      case 4: BlitRows<Vga16Codec>(*t.surface, area, *src, cols, rows, rule, rop, pattern, t.dc->brushOrg); break;
+      case 8: BlitRows<Cube8Codec>(*t.surface, area, *src, cols, rows, rule, rop, pattern, t.dc->brushOrg); break;
+      default: BlitRows<DirectCodec>(*t.surface, area, *src, cols, rows, rule, rop, pattern, t.dc->brushOrg); break;
+    }
+  }
+  t.surface->markDirty(area);
+  return true;
+}
+
+}  // namespace plat::gdi
+
+namespace plat {
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+  gdi::Target t;
+  if (!gdi::OpenTarget(dc, t)) return FALSE;
+  return gdi::RopBlit(t, x, y, width, height, nullptr, rop) ? TRUE : FALSE;
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sourceWidth,
+                int sourceHeight, DWORD rop) {
+  gdi::Target t;
+  if (!gdi::OpenTarget(dest, t)) return FALSE;
+  const gdi::DeviceContext* src = gdi::FindDC(source);
+  gdi::BlitSource s;
+  if (src && src->surface) {
+    s.surface = src->surface;
+    const POINT origin = gdi::ToDevice(*src, sx, sy);
+    s.x = origin.x, s.y = origin.y, s.width = sourceWidth, s.height = sourceHeight;
+    s.bkColor = src->bkColor;
+  }
+  if (width == 0 || height == 0 || (src && (sourceWidth == 0 || sourceHeight == 0))) return TRUE;
+  return gdi::RopBlit(t, x, y, width, height, src && src->surface ? &s : nullptr, rop) ? TRUE : FALSE;
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
+  return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+}  // namespace plat

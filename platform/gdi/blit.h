@@ -1,0 +1,25 @@
+// Block transfers with ternary raster operations, shared by the blits and the DIB
+// functions.
+#pragma once
+
+#include "gdi/draw.h"
+
+namespace plat::gdi {
+
+// A source rectangle on a surface; negative sizes mirror.
+struct BlitSource {
+  const Surface* surface = nullptr;
+  int64_t x = 0, y = 0, width = 0, height = 0;
+  COLORREF bkColor = 0xFFFFFF;   // a colour source meets a monochrome destination as
+                                 // white where it equals this colour
+  bool monoUsesColors = true;    // a monochrome source takes the destination's text and
+                                 // background colours
+};
+
+// Applies rop to the destination rectangle (logical coordinates; negative sizes mirror)
+// with the source stretched over it (nearest neighbour), the DC's brush and the
+// destination. Without a source the operation must not use one.
+bool RopBlit(Target& dest, int64_t x, int64_t y, int64_t width, int64_t height, const BlitSource* source,
+             DWORD rop);
+
+}  // namespace plat::gdi

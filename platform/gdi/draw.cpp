@@ -1,0 +1,263 @@
+// Drawing primitives: lines, polylines, polygons, rectangles and pixels.
+#include "gdi/draw.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "gdi/objects.h"
+#include "gdi/raster/line.h"
+
+namespace plat::gdi {
+
+bool OpenTarget(HDC handle, Target& target) {
+  target.dc = FindDC(handle);
+  if (!target.dc || !target.dc->surface) return false;
+  target.surface = target.dc->surface;
+  target.clip = EffectiveClip(*target.dc);
+  return true;
+}
+
+POINT ToDevice(const DeviceContext& dc, int64_t x, int64_t y) {
+  const auto limit = [](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit)); };
+  return POINT{limit(x + dc.origin.x), limit(y + dc.origin.y)};
+}
+
+const Pattern* RealizedBrush(DeviceContext& dc, HBRUSH brush) {
+  const GdiObject* o = FindObject(brush, ObjectKind::Brush);
+  if (!o || o->style == static_cast<int>(BS_NULL)) return nullptr;
+  BrushCache& cache = dc.brushCache;
+  const int32_t depth = dc.surface->depth;
+  if (!cache.valid || cache.brush != brush.id || cache.color != o->color || cache.depth != depth) {
+    RealizeColor(cache.pattern, depth, o->color, true);
+    cache.valid = true;
+    cache.brush = brush.id;
+    cache.color = o->color;
+    cache.depth = depth;
+  }
+  return &cache.pattern;
+}
+
+void SpanPainter::Emit(void* context, int32_t y, int32_t x0, int32_t x1) {
+  auto* self = static_cast<SpanPainter*>(context);
+  PaintSpan(*self->surface, self->paint, y, x0, x1);
+  RECT& b = self->box;
+  if (b.left >= b.right) {
+    b = RECT{x0, y, x1, y + 1};
+    return;
+  }
+  b.left = std::min(b.left, x0);
+  b.right = std::max(b.right, x1);
+  b.top = std::min(b.top, y);
+  b.bottom = std::max(b.bottom, y + 1);
+}
+
+namespace {
+
+// The DC's pen, realised; `width` 0 or 1 means a one-pixel pen.
+struct RealizedPen {
+  Pattern pattern;
+  int width = 0;
+  int style = PS_SOLID;
+};
+
+bool RealizePen(const DeviceContext& dc, RealizedPen& pen) {
+  const GdiObject* o = FindObject(dc.pen, ObjectKind::Pen);
+  if (!o || o->style == PS_NULL) return false;
+  RealizeColor(pen.pattern, dc.surface->depth, o->color, false);
+  pen.width = o->width;
+  pen.style = o->style;
+  return true;
+}
+
+SpanPainter PainterFor(const Target& t, const Pattern& pattern) {
+  return SpanPainter{t.surface, Paint{&pattern, t.dc->brushOrg.x, t.dc->brushOrg.y, t.dc->rop2}, RECT{}};
+}
+
+struct Scratch {
+  std::vector<POINT> device;
+  std::vector<FixedPoint> fixed;
+  std::vector<int> counts;
+};
+
+Scratch& TheScratch() {
+  static thread_local Scratch scratch;
+  return scratch;
+}
+
+const std::vector<POINT>& DevicePoints(const DeviceContext& dc, const POINT* points, size_t count) {
+  std::vector<POINT>& device = TheScratch().device;
+  device.resize(count);
+  for (size_t i = 0; i < count; ++i) device[i] = ToDevice(dc, points[i].x, points[i].y);
+  return device;
+}
+
+// Strokes the open or closed line through device points with the pen.
+void StrokeDevice(const Target& t, const RealizedPen& pen, const POINT* points, size_t count, bool closed) {
+  SpanPainter painter = PainterFor(t, pen.pattern);
+  if (pen.width <= 1) {
+    const size_t segments = closed ? count : count - 1;
+    for (size_t i = 0; i < segments; ++i) TraceLine(points[i], points[(i + 1) % count], t.clip, painter.sink());
+  } else {
+    Scratch& s = TheScratch();
+    s.fixed.clear();
+    s.counts.clear();
+    OutlineWideLine(points, static_cast<int>(count), closed, pen.width, s.fixed, s.counts);
+    FillPolygons(s.fixed.data(), s.counts.data(), static_cast<int>(s.counts.size()), FillRule::Winding, t.clip,
+                 painter.sink());
+  }
+  painter.finish();
+}
+
+// Fills the polygons of device points with the brush by the DC's fill mode.
+void FillDevice(const Target& t, const Pattern& brush, const std::vector<POINT>& points, const int* counts,
+                int polygons) {
+  std::vector<FixedPoint>& fixed = TheScratch().fixed;
+  fixed.resize(points.size());
+  for (size_t i = 0; i < points.size(); ++i) fixed[i] = FixedPoint{points[i].x * kFixOne, points[i].y * kFixOne};
+  SpanPainter painter = PainterFor(t, brush);
+  const FillRule rule = t.dc->fillMode == WINDING ? FillRule::Winding : FillRule::Alternate;
+  FillPolygons(fixed.data(), counts, polygons, rule, t.clip, painter.sink());
+  painter.finish();
+}
+
+void FillBox(const Target& t, SpanPainter& painter, RECT r) {
+  r = RECT{std::max(r.left, t.clip.left), std::max(r.top, t.clip.top), std::min(r.right, t.clip.right),
+           std::min(r.bottom, t.clip.bottom)};
+  if (r.left >= r.right) return;
+  for (LONG y = r.top; y < r.bottom; ++y) painter.sink().emit(&painter, y, r.left, r.right);
+}
+
+// A square-cornered frame `thickness` pixels wide inside r, each pixel painted once.
+void FrameBox(const Target& t, SpanPainter& painter, const RECT& r, LONG thickness) {
+  const LONG tx = std::min(thickness, (r.right - r.left + 1) / 2), ty = std::min(thickness, (r.bottom - r.top + 1) / 2);
+  FillBox(t, painter, RECT{r.left, r.top, r.right, r.top + ty});
+  FillBox(t, painter, RECT{r.left, std::max(r.top + ty, r.bottom - ty), r.right, r.bottom});
+  FillBox(t, painter, RECT{r.left, r.top + ty, r.left + tx, r.bottom - ty});
+  FillBox(t, painter, RECT{std::max(r.left + tx, r.right - tx), r.top + ty, r.right, r.bottom - ty});
+}
+
+bool ValidCounts(const int* counts, int polygons, size_t& total) {
+  total = 0;
+  if (!counts || polygons <= 0) return false;
+  for (int i = 0; i < polygons; ++i) {
+    if (counts[i] < 2) return false;
+    total += static_cast<size_t>(counts[i]);
+  }
+  return true;
+}
+
+BOOL DrawPolygons(HDC handle, const POINT* points, const int* counts, int polygons) {
+  Target t;
+  size_t total = 0;
+  if (!points || !ValidCounts(counts, polygons, total) || !OpenTarget(handle, t)) return FALSE;
+  const std::vector<POINT>& device = DevicePoints(*t.dc, points, total);
+  if (const Pattern* brush = RealizedBrush(*t.dc, t.dc->brush)) FillDevice(t, *brush, device, counts, polygons);
+  RealizedPen pen;
+  if (!RealizePen(*t.dc, pen)) return TRUE;
+  const POINT* p = device.data();
+  for (int i = 0; i < polygons; ++i) {
+    StrokeDevice(t, pen, p, static_cast<size_t>(counts[i]), true);
+    p += counts[i];
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+}  // namespace plat::gdi
+
+namespace plat {
+
+using gdi::Target;
+
+BOOL LineTo(HDC handle, int x, int y) {
+  Target t;
+  if (!gdi::OpenTarget(handle, t)) return FALSE;
+  const POINT line[2] = {gdi::ToDevice(*t.dc, t.dc->position.x, t.dc->position.y), gdi::ToDevice(*t.dc, x, y)};
+  t.dc->position = POINT{x, y};
+  gdi::RealizedPen pen;
+  if (gdi::RealizePen(*t.dc, pen)) gdi::StrokeDevice(t, pen, line, 2, false);
+  return TRUE;
+}
+
+BOOL Polyline(HDC handle, const POINT* points, int count) {
+  Target t;
+  if (!points || count < 2 || !gdi::OpenTarget(handle, t)) return FALSE;
+  gdi::RealizedPen pen;
+  if (!gdi::RealizePen(*t.dc, pen)) return TRUE;
+  const std::vector<POINT>& device = gdi::DevicePoints(*t.dc, points, static_cast<size_t>(count));
+  gdi::StrokeDevice(t, pen, device.data(), device.size(), false);
+  return TRUE;
+}
+
+BOOL Polygon(HDC handle, const POINT* points, int count) { return gdi::DrawPolygons(handle, points, &count, 1); }
+
+BOOL PolyPolygon(HDC handle, const POINT* points, const int* counts, int polygons) {
+  return gdi::DrawPolygons(handle, points, counts, polygons);
+}
+
+BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
+  Target t;
+  if (!gdi::OpenTarget(handle, t)) return FALSE;
+  const POINT a = gdi::ToDevice(*t.dc, std::min(left, right), std::min(top, bottom));
+  const POINT b = gdi::ToDevice(*t.dc, std::max(left, right), std::max(top, bottom));
+  const RECT r{a.x, a.y, b.x, b.y};
+  gdi::RealizedPen pen;
+  const bool hasPen = gdi::RealizePen(*t.dc, pen);
+  const bool framed = hasPen && (pen.width <= 1 || pen.style == PS_INSIDEFRAME);
+  const LONG inset = !hasPen ? 0 : framed ? std::max(pen.width, 1) : 0;
+  RECT inside{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
+  if (hasPen && !framed) {  // a centred wide pen: the frame covers ceil(w/2) inside the outline
+    const LONG in = (pen.width + 1) / 2, out = pen.width / 2;
+    inside = RECT{r.left + in, r.top + in, r.right - 1 - out, r.bottom - 1 - out};
+  }
+  if (const gdi::Pattern* brush = gdi::RealizedBrush(*t.dc, t.dc->brush)) {
+    gdi::SpanPainter painter = gdi::PainterFor(t, *brush);
+    gdi::FillBox(t, painter, inside);
+    painter.finish();
+  }
+  if (!hasPen || r.left >= r.right || r.top >= r.bottom) return TRUE;
+  if (framed) {
+    gdi::SpanPainter painter = gdi::PainterFor(t, pen.pattern);
+    gdi::FrameBox(t, painter, r, inset);
+    painter.finish();
+  } else {
+    const POINT outline[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+    gdi::StrokeDevice(t, pen, outline, 4, true);
+  }
+  return TRUE;
+}
+
+int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
+  Target t;
+  if (!rect || !gdi::OpenTarget(handle, t)) return FALSE;
+  const gdi::Pattern* pattern = gdi::RealizedBrush(*t.dc, brush);
+  if (!pattern) return gdi::FindObject(brush, gdi::ObjectKind::Brush) ? TRUE : FALSE;
+  const POINT a = gdi::ToDevice(*t.dc, rect->left, rect->top), b = gdi::ToDevice(*t.dc, rect->right, rect->bottom);
+  gdi::SpanPainter painter = gdi::PainterFor(t, *pattern);
+  painter.paint.rop2 = R2_COPYPEN;
+  gdi::FillBox(t, painter, RECT{a.x, a.y, b.x, b.y});
+  painter.finish();
+  return TRUE;
+}
+
+COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
+  Target t;
+  if (!gdi::OpenTarget(handle, t)) return CLR_INVALID;
+  const POINT p = gdi::ToDevice(*t.dc, x, y);
+  if (p.x < t.clip.left || p.x >= t.clip.right || p.y < t.clip.top || p.y >= t.clip.bottom) return CLR_INVALID;
+  const COLORREF shown = NearestColor(t.surface->depth, color & 0xFFFFFF);
+  t.surface->row(p.y)[p.x] = PixelFromColor(shown);
+  t.surface->markDirty(RECT{p.x, p.y, p.x + 1, p.y + 1});
+  return shown;
+}
+
+COLORREF GetPixel(HDC handle, int x, int y) {
+  Target t;
+  if (!gdi::OpenTarget(handle, t)) return CLR_INVALID;
+  const POINT p = gdi::ToDevice(*t.dc, x, y);
+  if (p.x < t.clip.left || p.x >= t.clip.right || p.y < t.clip.top || p.y >= t.clip.bottom) return CLR_INVALID;
+  return ColorFromPixel(t.surface->at(p.x, p.y));
+}
+
+}  // namespace plat

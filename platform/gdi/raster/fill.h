@@ -1,0 +1,36 @@
+// The scanline polygon filler. Vertices are 24.8 fixed-point pixel coordinates; a pixel
+// is inside when its centre is, with edges exactly on a centre counting to their right
+// and below (half-open spans: right and bottom edges are excluded). All polygons of one
+// call form one shape, so every pixel is emitted at most once.
+#pragma once
+
+#include <cstdint>
+
+#include "plat/types.h"
+
+namespace plat::gdi {
+
+constexpr int32_t kFixShift = 8;
+constexpr int32_t kFixOne = 1 << kFixShift;
+// Coordinates are limited to this many pixels either side of 0 before they become
+// fixed point, which keeps every product of the filler within 64 bits.
+constexpr int32_t kCoordLimit = 1 << 20;
+
+struct FixedPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+enum class FillRule : uint8_t { Alternate, Winding };
+
+// Receives the spans [x0, x1) of row y, clipped, top row first.
+struct SpanSink {
+  void (*emit)(void* context, int32_t y, int32_t x0, int32_t x1);
+  void* context;
+};
+
+// Fills the polygons (each one closed implicitly); counts[i] points belong to polygon i.
+void FillPolygons(const FixedPoint* points, const int* counts, int polygons, FillRule rule, const RECT& clip,
+                  SpanSink sink);
+
+}  // namespace plat::gdi
