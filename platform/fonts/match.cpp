@@ -90,8 +90,8 @@ const FontCatalogEntry* MatchCatalogFont(const char* family, int weight, bool it
 const FontCatalogEntry* ResolveFont(const char* face, int weight, bool italic) {
   if (FontCatalog().empty()) return nullptr;
   const char* name = face ? face : "";
-  if (const FontCatalogEntry* exact = FindCatalogFont(name)) return exact;
   if (const FontCatalogEntry* member = ClosestFamilyMember(name, weight, italic)) return member;
+  if (const FontCatalogEntry* exact = FindCatalogFont(name)) return exact;
   if (const FontCatalogEntry* matched = MatchCatalogFont(name, weight, italic)) return matched;
   return &FontCatalog().front();
 }

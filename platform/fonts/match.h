@@ -9,9 +9,10 @@ namespace plat {
 // none of fontconfig's candidates is in the catalogue.
 const FontCatalogEntry* MatchCatalogFont(const char* family, int weight, bool italic);
 
-// The font a device font of that face uses: the catalogue font of that full name;
-// else the family member closest in weight and slant; else fontconfig's choice; else
-// the first catalogue font. Null only when the catalogue is empty.
+// The font a device font of that face uses: the member of the family of that name
+// closest in weight and slant (weight 0 counting as 400); else the catalogue font of
+// that full name; else fontconfig's choice; else the first catalogue font. Null only
+// when the catalogue is empty.
 const FontCatalogEntry* ResolveFont(const char* face, int weight, bool italic);
 
 }  // namespace plat

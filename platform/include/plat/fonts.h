@@ -164,21 +164,27 @@ constexpr size_t kPolygonHeaderSize = 16;
 constexpr size_t kCurveHeaderSize = 4;
 constexpr size_t kPointFxSize = 8;
 
-// A device font. Height < 0: an em of -height units; height > 0: a cell (ascent +
-// descent) of height units; 0: an em of 12. The face is the catalogue font whose full
-// name it is; else the member of the family of that name closest to weight and
-// italic; else fontconfig's choice among the catalogue fonts. Width, escapement,
-// orientation, underline, strike-out, character set, precisions, quality and pitch
-// are accepted and ignored. Null when there are no fonts.
+// A device font, a GDI object to select into DCs and to delete. Height < 0: an em
+// of -height units; height > 0: a cell (ascent + descent) of height units; 0: an em
+// of 12. The face is the member of the family of that name closest to weight (0
+// counts as 400) and italic; else the catalogue font whose full name it is; else
+// fontconfig's choice among the catalogue fonts. Width, escapement, orientation,
+// underline, strike-out, character set, precisions, quality and pitch are accepted
+// and ignored. Null when there are no fonts.
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                  BYTE quality, BYTE pitchAndFamily, const char* face);
 HFONT CreateFontIndirect(const LOGFONT* font);
 
+// The full name of the catalogue font that the font selected into dc uses, cut to
+// size - 1 ("System" for the system font); its length, 0 for a bad DC.
+int GetTextFace(HDC dc, int size, char* out);
+
 // Width (the sum of the characters' rounded advances, no kerning) and height (the
 // font's ascent + descent) of count Windows-1252 characters in the font selected into
-// dc. Both are full 32-bit values: a long text never wraps at 16 bits. {0, 0} for a
-// bad DC or a count below 1.
+// dc; the system font (the stock fonts) has cells of 8 x 16. Both are full 32-bit
+// values: a long text never wraps at 16 bits. No text gives width 0 and the height;
+// a bad DC gives {0, 0}.
 SIZE GetTextExtent(HDC dc, const char* text, int count);
 
 // format GGO_NATIVE: the size of character ch's outline in the font selected into dc
