@@ -218,20 +218,23 @@ std::optional<std::vector<FontCatalogEntry>>& CatalogStore() {
 
 }  // namespace
 
+bool DescribeFace(FT_Face face, FontCatalogEntry& entry) {
+  if (!IsTrueTypeOutlineFont(face)) return false;
+  ReadNames(face, entry);
+  ReadStyleAndMetrics(face, entry);
+  if (entry.fullName.empty()) entry.fullName = entry.familyName;
+  return !entry.fullName.empty();
+}
+
 bool ReadCatalogEntry(const std::string& file, int faceIndex, FontCatalogEntry& entry) {
   FT_Library library = FreeTypeLibrary();
   FT_Face face = nullptr;
   if (!library || FT_New_Face(library, file.c_str(), faceIndex, &face) != 0) return false;
-  const bool usable = IsTrueTypeOutlineFont(face);
-  if (usable) {
-    entry.file = file;
-    entry.faceIndex = faceIndex;
-    ReadNames(face, entry);
-    ReadStyleAndMetrics(face, entry);
-    if (entry.fullName.empty()) entry.fullName = entry.familyName;
-  }
+  entry.file = file;
+  entry.faceIndex = faceIndex;
+  const bool usable = DescribeFace(face, entry);
   FT_Done_Face(face);
-  return usable && !entry.fullName.empty();
+  return usable;
 }
 
 const std::vector<FontCatalogEntry>& FontCatalog() {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fonts/freetype.h"
+
 namespace plat {
 
 struct FontCatalogEntry {
@@ -33,7 +35,10 @@ void ReloadFontCatalog();
 
 const FontCatalogEntry* FindCatalogFont(std::string_view fullName);
 
-// Fonts of one file read into an entry; false when the face is not a TrueType outline font.
+// The face of a file read into an entry; false when it is not a TrueType outline font
+// or has no name.
 bool ReadCatalogEntry(const std::string& file, int faceIndex, FontCatalogEntry& entry);
+// The names, style and metrics of an open face (file and faceIndex are left alone).
+bool DescribeFace(FT_Face face, FontCatalogEntry& entry);
 
 }  // namespace plat
