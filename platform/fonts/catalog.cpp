@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "fonts/freetype.h"
@@ -171,10 +172,23 @@ struct FcFontSetDeleter {
   void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
 };
 
+using ConfigPointer = std::unique_ptr<FcConfig, FcConfigDeleter>;
+
+struct CatalogStore {
+  bool built = false;
+  std::vector<FontCatalogEntry> entries;
+  ConfigPointer config;
+  unsigned generation = 0;
+};
+
+CatalogStore& Store() {
+  static CatalogStore store;
+  return store;
+}
+
 // The font files fontconfig knows as TrueType, with their face numbers.
-std::vector<std::pair<std::string, int>> ListTrueTypeFiles() {
+std::vector<std::pair<std::string, int>> ListTrueTypeFiles(const ConfigPointer& config) {
   std::vector<std::pair<std::string, int>> files;
-  const std::unique_ptr<FcConfig, FcConfigDeleter> config(FcInitLoadConfigAndFonts());
   if (!config) return files;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
@@ -194,26 +208,26 @@ std::vector<std::pair<std::string, int>> ListTrueTypeFiles() {
   return files;
 }
 
-std::vector<FontCatalogEntry> BuildCatalog() {
+std::vector<FontCatalogEntry> CatalogOfConfig(const ConfigPointer& config) {
   std::vector<FontCatalogEntry> entries;
-  for (const auto& [file, index] : ListTrueTypeFiles()) {
+  for (const auto& [file, index] : ListTrueTypeFiles(config)) {
     FontCatalogEntry entry;
     if (ReadCatalogEntry(file, index, entry)) entries.push_back(std::move(entry));
   }
   std::sort(entries.begin(), entries.end(), CatalogOrder);
   // One font per full name: the first in order.
   std::vector<FontCatalogEntry> unique;
-  for (auto& entry : entries) {
-    const bool known = std::any_of(unique.begin(), unique.end(),
-                                   [&](const FontCatalogEntry& e) { return e.fullName == entry.fullName; });
-    if (!known) unique.push_back(std::move(entry));
-  }
+  std::set<std::string> names;
+  for (auto& entry : entries)
+    if (names.insert(entry.fullName).second) unique.push_back(std::move(entry));
   return unique;
 }
 
-std::optional<std::vector<FontCatalogEntry>>& CatalogStore() {
-  static std::optional<std::vector<FontCatalogEntry>> store;
-  return store;
+void BuildCatalog(CatalogStore& store) {
+  store.config.reset(FcInitLoadConfigAndFonts());
+  store.entries = CatalogOfConfig(store.config);
+  store.built = true;
+  ++store.generation;
 }
 
 }  // namespace
@@ -238,13 +252,21 @@ bool ReadCatalogEntry(const std::string& file, int faceIndex, FontCatalogEntry& 
 }
 
 const std::vector<FontCatalogEntry>& FontCatalog() {
-  auto& store = CatalogStore();
-  if (!store) store = BuildCatalog();
-  return *store;
+  CatalogStore& store = Store();
+  if (!store.built) BuildCatalog(store);
+  return store.entries;
 }
 
-void ReloadFontCatalog() {
-  CatalogStore() = BuildCatalog();
+void ReloadFontCatalog() { BuildCatalog(Store()); }
+
+FcConfig* FontCatalogConfig() {
+  FontCatalog();
+  return Store().config.get();
+}
+
+unsigned FontCatalogGeneration() {
+  FontCatalog();
+  return Store().generation;
 }
 
 const FontCatalogEntry* FindCatalogFont(std::string_view fullName) {

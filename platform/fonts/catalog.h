@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+
 #include "fonts/freetype.h"
 
 namespace plat {
@@ -34,6 +36,11 @@ const std::vector<FontCatalogEntry>& FontCatalog();
 void ReloadFontCatalog();
 
 const FontCatalogEntry* FindCatalogFont(std::string_view fullName);
+
+// The fontconfig configuration the catalogue was built from (null when fontconfig
+// could not start), and a number that changes with every build of the catalogue.
+FcConfig* FontCatalogConfig();
+unsigned FontCatalogGeneration();
 
 // The face of a file read into an entry; false when it is not a TrueType outline font
 // or has no name.

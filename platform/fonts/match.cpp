@@ -6,7 +6,10 @@
 
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "base/copy_text.h"
 #include "plat/codepage.h"
@@ -16,9 +19,6 @@ namespace plat {
 
 namespace {
 
-struct FcConfigDeleter {
-  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
-};
 struct FcPatternDeleter {
   void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
@@ -64,17 +64,15 @@ const FontCatalogEntry* ClosestFamilyMember(const char* family, int weight, bool
   return best;
 }
 
-}  // namespace
-
-const FontCatalogEntry* MatchCatalogFont(const char* family, int weight, bool italic) {
-  const std::unique_ptr<FcConfig, FcConfigDeleter> config(FcInitLoadConfigAndFonts());
+const FontCatalogEntry* FontconfigChoice(const char* family, int weight, bool italic) {
+  FcConfig* config = FontCatalogConfig();
   if (!config) return nullptr;
   const auto pattern = RequestPattern(family, weight, italic);
-  FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
   const std::unique_ptr<FcFontSet, FcFontSetDeleter> sorted(
-      FcFontSort(config.get(), pattern.get(), FcFalse, nullptr, &result));
+      FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
   if (!sorted) return nullptr;
   for (int i = 0; i < sorted->nfont; ++i) {
     FcChar8* file = nullptr;
@@ -85,6 +83,22 @@ const FontCatalogEntry* MatchCatalogFont(const char* family, int weight, bool it
       return entry;
   }
   return nullptr;
+}
+
+}  // namespace
+
+// fontconfig's answers are kept for the catalogue they were given for.
+const FontCatalogEntry* MatchCatalogFont(const char* family, int weight, bool italic) {
+  static unsigned generation = 0;
+  static std::map<std::tuple<std::string, int, bool>, const FontCatalogEntry*> answers;
+  if (generation != FontCatalogGeneration()) {
+    answers.clear();
+    generation = FontCatalogGeneration();
+  }
+  const auto key = std::make_tuple(std::string(family ? family : ""), weight, italic);
+  const auto known = answers.find(key);
+  if (known != answers.end()) return known->second;
+  return answers[key] = FontconfigChoice(family, weight, italic);
 }
 
 const FontCatalogEntry* ResolveFont(const char* face, int weight, bool italic) {
