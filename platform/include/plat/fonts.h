@@ -191,7 +191,8 @@ SIZE GetTextExtent(HDC dc, const char* text, int count);
 // when buffer is null or size is 0, else the outline written into buffer (GDI_ERROR
 // when it does not fit). A blank character's size is 0; a character the font lacks
 // gives the font's missing glyph. format GGO_METRICS: only metrics. GDI_ERROR for a
-// bad DC, a null matrix, another format or ch above 255. metrics may be null.
+// bad DC, the system font, a null matrix, another format, ch above 255 or a glyph
+// with cubic segments. metrics may be null; its cell increments are cut to 16 bits.
 DWORD GetGlyphOutline(HDC dc, UINT ch, UINT format, GLYPHMETRICS* metrics, DWORD size, void* buffer,
                       const MAT2* matrix);
 
