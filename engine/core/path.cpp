@@ -5,12 +5,12 @@ namespace vx {
 
 namespace {
 
-bool AppendDevice(EngineContext& c, const PathElement& e) {
+// Appends a moveto, lineto or curveto in device space; the caller checked that it fits.
+void AppendDevice(EngineContext& c, const PathElement& e) {
   GState& g = c.current();
   g.PathEnd = c.PathStore.append(g.PathEnd, e);
   g.CurrentPoint = e.points[PointCount(e.kind) - 1];
   g.LastElement = e.kind;
-  return true;
 }
 
 }  // namespace
@@ -27,14 +27,16 @@ bool AppendMoveTo(EngineContext& c, Point user) {
 bool AppendLineTo(EngineContext& c, Point user) {
   GState& g = c.current();
   if (!g.hasCurrentPoint() || !PointElementFits(g.PathEnd, ElementCost(kLineTo))) return false;
-  return AppendDevice(c, {kLineTo, {Transform(g.CTM.M, user)}});
+  AppendDevice(c, {kLineTo, {Transform(g.CTM.M, user)}});
+  return true;
 }
 
 bool AppendCurveTo(EngineContext& c, Point user1, Point user2, Point user3) {
   GState& g = c.current();
   if (!g.hasCurrentPoint() || !PointElementFits(g.PathEnd, ElementCost(kCurveTo))) return false;
   const VxMat3& m = g.CTM.M;
-  return AppendDevice(c, {kCurveTo, {Transform(m, user1), Transform(m, user2), Transform(m, user3)}});
+  AppendDevice(c, {kCurveTo, {Transform(m, user1), Transform(m, user2), Transform(m, user3)}});
+  return true;
 }
 
 void AppendClosePath(EngineContext& c) {
