@@ -2,9 +2,13 @@
 //
 // Every export is a C function. 16-bit integers are int16_t, reals double, records
 // are passed by pointer and results are int16_t codes (0 success, negative failure).
+// Exports that take a context handle refuse one that was never started or was already
+// quit: they change nothing and answer -1 (or null, or nothing when they answer nothing).
 #pragma once
 
 #include <stdint.h>
+
+#include "plat/types.h"
 
 #if defined(VXCORE_BUILD)
 #define VX_EXPORT __attribute__((visibility("default")))
@@ -16,10 +20,49 @@
 extern "C" {
 #endif
 
+// ---- Result codes ----------------------------------------------------------------
+
+static const int16_t VX_OK = 0;
+static const int16_t VX_ERR_NOCONTEXT = -1;  // no context in the slot
+static const int16_t VX_ERR_NOCURRENTPOINT = -2;
+static const int16_t VX_ERR_LIMIT = -3;  // path store, clip store or graphics-state stack full
+static const int16_t VX_ERR_PARALLELVERTICAL = -6;
+static const int16_t VX_ERR_PARALLEL = -7;
+static const int16_t VX_ERR_SINGULAR = -8;  // matrix cannot be inverted
+static const int16_t VX_ERR_MEMORY = -9;    // out of memory, or a block could not be freed
+static const int16_t VX_ERR_NOSLOT = -10;   // all 256 context slots in use
+static const int16_t VX_ERR_RESTORE = -12;  // restore below level 1
+static const int16_t VX_ERR_EPSFILE = -14;
+static const int16_t VX_ERR_NOFONT = -15;  // the default font has no usable kind
+
+// ---- Records ---------------------------------------------------------------------
+
+// A 3x3 real matrix, row by row: e[i][j] is m(i+1)(j+1).
+typedef struct VxMat3 {
+  double e[3][3];
+} VxMat3;
+
+// The engine's transformation: the transform M and its scale twin S, which gathers only
+// the scale factors that went into M. Points are row vectors: (x, y) maps to
+// (x·m11 + y·m21 + m31, x·m12 + y·m22 + m32).
+typedef struct Matrix {
+  VxMat3 M;
+  VxMat3 S;
+} Matrix;
+
 // ---- Utilities -------------------------------------------------------------------
 
 // v := the engine's version number.
 VX_EXPORT void VX_VERSION(double* v);
+// r := sin and cos of a degrees, magnitudes below 0.0000001 made 0.
+VX_EXPORT void VX_SIN(double a, double* r);
+VX_EXPORT void VX_COS(double a, double* r);
+// r := tan of a radians (not degrees).
+VX_EXPORT void VX_TAN(double a, double* r);
+// r := the direction of the vector (den, num) in degrees, 0 <= r < 360.
+VX_EXPORT void VX_ATAN(double num, double den, double* r);
+// t := the whole milliseconds since the context started.
+VX_EXPORT void VX_USERTIME(int16_t ctx, double* t);
 
 // ---- Rectangles ------------------------------------------------------------------
 // In PS orientation y grows upwards (top >= bottom when normalised), in GDI
@@ -127,6 +170,139 @@ VX_EXPORT int32_t VX_LFILESIZE(int16_t file);
 // The bytes of the steps of at most 16,384 bytes completed before a short one.
 VX_EXPORT int32_t VX_LHREAD(int16_t file, void* block, int32_t count, int32_t offset);
 VX_EXPORT int32_t VX_LHWRITE(int16_t file, const void* block, int32_t count, int32_t offset);
+
+// ---- Contexts and graphics state ------------------------------------------------
+
+// handle := the first free slot 1..256 (0 on -9 and -10); 0, -9, -10 or -15.
+VX_EXPORT int16_t VX_START(int16_t* handle);
+// Frees the context: 0 and handle := 0; -1 for an empty slot; -9 when a block could not
+// be freed (the handle is kept, and a later call finishes the job).
+VX_EXPORT int16_t VX_QUIT(int16_t* handle);
+// Line width 1, RGB black, CTM := default matrix, path and clip path emptied.
+VX_EXPORT void VX_INITGRAPHICS(int16_t ctx);
+// Pushes a copy of the current level: 0, or -3 at level 32 or with a full store.
+VX_EXPORT int16_t VX_GSAVE(int16_t ctx);
+// Pops one level (to level 1): 0, or -12 at level 1.
+VX_EXPORT int16_t VX_GRESTORE(int16_t ctx);
+VX_EXPORT int16_t VX_GRESTOREALL(int16_t ctx);
+// Sets the whole graphics state up for a window, a device context or a bounds
+// rectangle: origin at the bottom-left corner of the surface with y up (unless
+// keepDeviceAxes), optionally square device units (correctAspect) and point units.
+VX_EXPORT void VX_AUTOSETUP(int16_t ctx, plat::HWND window, plat::HDC dc, int16_t correctAspect,
+                            int16_t pointUnits, int16_t keepDeviceAxes, const IntRect* bounds,
+                            int16_t scrollX, int16_t scrollY);
+
+// Line width clamped to [0, MaxInt]; flatness clamped to [0.0000001, 100].
+VX_EXPORT void VX_SETLINEWIDTH(int16_t ctx, double w);
+VX_EXPORT void VX_CURRENTLINEWIDTH(int16_t ctx, double* w);
+VX_EXPORT void VX_SETFLAT(int16_t ctx, double f);
+VX_EXPORT void VX_CURRENTFLAT(int16_t ctx, double* f);
+VX_EXPORT void VX_SETINCREMENT(int16_t ctx, double d);
+VX_EXPORT void VX_CURRENTINCREMENT(int16_t ctx, double* d);
+VX_EXPORT void VX_SETMININT(int16_t ctx, int16_t v);
+VX_EXPORT void VX_SETMAXINT(int16_t ctx, int16_t v);
+VX_EXPORT int16_t VX_GETMININT(int16_t ctx);
+VX_EXPORT int16_t VX_GETMAXINT(int16_t ctx);
+VX_EXPORT void VX_SETGBUFFER(int16_t ctx, int16_t kb);
+VX_EXPORT int16_t VX_CURRENTGBUFFER(int16_t ctx);
+VX_EXPORT void VX_SETCLIPRECT(int16_t ctx, const IntRect* r);
+VX_EXPORT void VX_GETCLIPRECT(int16_t ctx, IntRect* r);
+// 32768: the byte budgets of the path store and of the clip store.
+VX_EXPORT int32_t VX_GETGSTACKSIZE(int16_t ctx);
+VX_EXPORT int32_t VX_GETCSTACKSIZE(int16_t ctx);
+// PathEnd and ClipEnd of the current level.
+VX_EXPORT int32_t VX_CURRENTGSTACKPTR(int16_t ctx);
+VX_EXPORT int32_t VX_CURRENTCSTACKPTR(int16_t ctx);
+// The context's own EngineContext record (engine/core/context.h), not a copy.
+VX_EXPORT void* VX_GETBACKDOOR(int16_t ctx);
+
+// Allocates and locks a block (retried once after compacting the heap): 0 or -9.
+VX_EXPORT int16_t VX_ALLOCGLOBALMEM(plat::HGLOBAL* handle, void** ptr, int16_t flags, int32_t size);
+// Unlocks and frees; both variables := 0; 0, or -9 when the free failed.
+VX_EXPORT int16_t VX_DEALLOCGLOBALMEM(plat::HGLOBAL* handle, void** ptr);
+
+// ---- Matrices --------------------------------------------------------------------
+// The CTM operators put the new matrix on the left (CTM := N × CTM): it acts first, in
+// the current user space. Given a matrix pointer they fill it instead and leave the CTM.
+
+VX_EXPORT void VX_MATRIX(Matrix* m);
+VX_EXPORT void VX_IDENTMATRIX(Matrix* m);
+VX_EXPORT void VX_INITMATRIX(int16_t ctx);
+VX_EXPORT void VX_DEFAULTMATRIX(int16_t ctx, Matrix* m);
+VX_EXPORT void VX_SETDEFAULTMATRIX(int16_t ctx, const Matrix* m);
+VX_EXPORT void VX_CURRENTMATRIX(int16_t ctx, Matrix* m);
+VX_EXPORT void VX_SETMATRIX(int16_t ctx, const Matrix* m);
+VX_EXPORT void VX_TRANSLATE(int16_t ctx, double tx, double ty, Matrix* m);
+VX_EXPORT void VX_SCALE(int16_t ctx, double sx, double sy, Matrix* m);
+VX_EXPORT void VX_ROTATE(int16_t ctx, double angle, Matrix* m);
+VX_EXPORT void VX_SKEWX(int16_t ctx, double angle, Matrix* m);
+VX_EXPORT void VX_SKEWY(int16_t ctx, double angle, Matrix* m);
+VX_EXPORT void VX_CONCAT(int16_t ctx, const Matrix* m);
+// c := a × b; c may be a or b.
+VX_EXPORT void VX_CONCATMATRIX(const Matrix* a, const Matrix* b, Matrix* c);
+// (xo, yo) := (x, y) through M of m, or of the CTM when m is null; the inverse forms
+// use M itself when it cannot be inverted.
+VX_EXPORT void VX_TRANSFORM(int16_t ctx, double x, double y, double* xo, double* yo, const Matrix* m);
+VX_EXPORT void VX_DTRANSFORM(int16_t ctx, double x, double y, double* xo, double* yo, const Matrix* m);
+VX_EXPORT void VX_ITRANSFORM(int16_t ctx, double x, double y, double* xo, double* yo, const Matrix* m);
+VX_EXPORT void VX_IDTRANSFORM(int16_t ctx, double x, double y, double* xo, double* yo, const Matrix* m);
+// b := the inverse of a (a singular twin leaves b's twin as it was): 0, or -8 when M of
+// a cannot be inverted (b untouched).
+VX_EXPORT int16_t VX_INVERTMATRIX(const Matrix* a, Matrix* b);
+
+// ---- Path construction -----------------------------------------------------------
+// Points are user coordinates, stored in device space through the CTM. An element that
+// does not fit the path store is dropped and the path stays as it was.
+
+typedef void (*VxPointProc)(int16_t ctx, double x, double y, void* data);
+typedef void (*VxCurveProc)(int16_t ctx, double x1, double y1, double x2, double y2, double x3,
+                            double y3, void* data);
+typedef void (*VxCloseProc)(int16_t ctx, void* data);
+
+VX_EXPORT void VX_NEWPATH(int16_t ctx);
+// (x, y) := the current point in user space; nothing is written without one.
+VX_EXPORT void VX_CURRENTPOINT(int16_t ctx, double* x, double* y);
+VX_EXPORT void VX_MOVETO(int16_t ctx, double x, double y);
+// Relative to the current point; on an empty path (dx, dy) is taken as a user point.
+VX_EXPORT void VX_RMOVETO(int16_t ctx, double dx, double dy);
+VX_EXPORT void VX_LINETO(int16_t ctx, double x, double y);
+VX_EXPORT void VX_RLINETO(int16_t ctx, double dx, double dy);
+VX_EXPORT void VX_CURVETO(int16_t ctx, double x1, double y1, double x2, double y2, double x3, double y3);
+VX_EXPORT void VX_RCURVETO(int16_t ctx, double dx1, double dy1, double dx2, double dy2, double dx3,
+                           double dy3);
+VX_EXPORT void VX_CLOSEPATH(int16_t ctx);
+// Counter-clockwise and clockwise arcs of Bézier segments of at most 90 degrees around
+// (x, y); the start is joined to a current point by a lineto. Non-finite angles add nothing.
+VX_EXPORT void VX_ARC(int16_t ctx, double x, double y, double r, double angle1, double angle2);
+VX_EXPORT void VX_ARCN(int16_t ctx, double x, double y, double r, double angle1, double angle2);
+// Rounds the corner current point -> (x1, y1) -> (x2, y2) with radius r; the tangent
+// points are written out. 0, -2 (no current point), -3 (store full), -6 or -7 (parallel).
+VX_EXPORT int16_t VX_ARCTO(int16_t ctx, double x1, double y1, double x2, double y2, double r,
+                           double* xt1, double* yt1, double* xt2, double* yt2);
+// Calls the procedures for the elements of the current path, in user space.
+VX_EXPORT void VX_PATHFORALL(int16_t ctx, VxPointProc moveProc, VxPointProc lineProc,
+                             VxCurveProc curveProc, VxCloseProc closeProc, void* data);
+
+// ---- Flattening and traversal ----------------------------------------------------
+
+typedef void (*VxIntPointProc)(int16_t ctx, int32_t x, int32_t y, void* data);
+typedef void (*VxPlotProc)(int16_t ctx, double x0, double y0, double x1, double y1, double x2,
+                           double y2, double x3, double y3, int16_t kind, void* data);
+
+// Replaces every curveto of the current path by linetos (unchanged when the result
+// would not fit the store).
+VX_EXPORT void VX_FLATTENPATH(int16_t ctx);
+// Reports (x0, y0) and the points of the flattened curve, as given (no matrix).
+VX_EXPORT void VX_FLATTENCURVE(int16_t ctx, double x0, double y0, double x1, double y1, double x2,
+                               double y2, double x3, double y3, VxPointProc proc, void* data);
+// Reports every point of a 4-connected staircase from (x1, y1) to (x2, y2).
+VX_EXPORT void VX_FLATTENLINE(int16_t ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                              VxIntPointProc proc, void* data);
+// One call per element: the previous point, the element's points (0 where it has
+// none) and its kind, in user space.
+VX_EXPORT void VX_PLOTPATH(int16_t ctx, VxPlotProc proc, void* data);
+// Every integer user-space point along the flattened current path; the path is kept.
+VX_EXPORT void VX_PATHTOPOINTS(int16_t ctx, VxIntPointProc proc, void* data);
 
 #ifdef __cplusplus
 }

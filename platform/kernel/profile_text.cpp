@@ -93,7 +93,7 @@ ProfileText ParseProfile(std::string_view bytes) {
   while (!bytes.empty()) {
     const size_t lf = bytes.find('\n');
     std::string_view line = bytes.substr(0, lf);
-    std::string ending;
+    std::string_view ending;
     if (lf == std::string_view::npos) {
       bytes = {};
     } else {
@@ -104,7 +104,7 @@ ProfileText ParseProfile(std::string_view bytes) {
         ending = "\r\n";
       }
     }
-    profile.lines.push_back({std::string(line), std::move(ending)});
+    profile.lines.push_back({std::string(line), std::string(ending)});
   }
   return profile;
 }

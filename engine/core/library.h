@@ -1,0 +1,59 @@
+// The library frame: load and unload, the context table, the library-wide state and
+// the hooks through which the font subsystem joins a context's lifecycle.
+#pragma once
+
+#include <cstdint>
+
+#include "context.h"
+#include "plat/kernel.h"
+#include "vxcore.h"
+
+namespace vx {
+
+struct ContextSlot {
+  plat::HGLOBAL block;  // null: a free slot
+  EngineContext* context = nullptr;
+  bool quitting = false;  // a VX_QUIT failed half-way: only VX_QUIT takes the slot
+};
+
+// What the font subsystem does for a context; entries may be null.
+struct FontFrame {
+  // Step of VX_START that gives the new context its default font: 0 or -15.
+  int16_t (*startContext)(int16_t ctx, EngineContext& context);
+  // VX_QUIT: gives the context's device font up.
+  void (*quitContext)(int16_t ctx, EngineContext& context);
+  // VX_GRESTORE, before the level drops: re-creates the lower level's font when the
+  // current level's differs.
+  void (*restoreLevel)(int16_t ctx, EngineContext& context);
+};
+
+struct Library {
+  bool loaded = false;
+  LockedBlock tableBlock;
+  ContextSlot* table = nullptr;  // kMaxContexts entries, slot k - 1 for handle k
+  Matrix aspectMatrix{};          // rebuilt by every VX_START
+  const FontFrame* fonts = nullptr;
+};
+
+Library& TheLibrary();
+
+// Runs the load stages in order; when one fails, the stages done are undone in
+// reverse and the library stays unloaded (every export then refuses). True on success.
+// Both run once by themselves when the library is loaded and unloaded; tests call them.
+VX_EXPORT bool LoadLibraryFrame();
+// Runs the unload stages in reverse order. Contexts that were never quit are not freed.
+VX_EXPORT void UnloadLibraryFrame();
+
+// The scale that makes measuring-device units square: scale(ry/rx, 1) or scale(1, rx/ry).
+VX_EXPORT Matrix AspectMatrix();
+
+// Allocates size bytes and locks them, compacting the heap and retrying once when the
+// first allocation fails: 0 or -9 (block all zero).
+int16_t AllocateLocked(uint16_t flags, uint32_t size, LockedBlock* block);
+// Unlocks (when locked) and frees; the block := zero; 0, or -9 when the free failed.
+int16_t FreeLocked(LockedBlock* block);
+
+// Allocation flags of the context table and the context blocks.
+constexpr uint16_t kSharedBlock = plat::GMEM_SHARE | plat::GMEM_MOVEABLE | plat::GMEM_ZEROINIT;
+
+}  // namespace vx
