@@ -175,6 +175,30 @@ VX_EXPORT void VX_CLIPPATH(int16_t ctx, plat::HDC dc);
 VX_EXPORT void VX_CLIP(int16_t ctx);
 VX_EXPORT void VX_EOCLIP(int16_t ctx);
 
+// ---- Path boxes and device polygon lists ----------------------------------------
+
+// Integer device polygons as the device's primitives take them.
+enum { kDevicePolygonCounts = 256, kDevicePolygonPoints = 8061 };
+typedef struct DevicePolygonPoint {
+  int16_t x, y;
+} DevicePolygonPoint;
+typedef struct DevicePolygonList {
+  int16_t counts[kDevicePolygonCounts];
+  int16_t polygonCount;
+  int16_t pointCount;
+  DevicePolygonPoint points[kDevicePolygonPoints];
+} DevicePolygonList;
+
+// The user-space and the device-space box of the current path (control points
+// included); an empty path leaves the four variables as they were.
+VX_EXPORT void VX_PATHBBOX(int16_t ctx, double* llx, double* lly, double* urx, double* ury);
+VX_EXPORT void VX_THEBOX(int16_t ctx, double* llx, double* lly, double* urx, double* ury);
+// The box (top = greatest y) of the device polygons last painted, optionally grown by
+// half the device line width; replaces r or is united with it.
+VX_EXPORT void VX_LASTPATHDEVICEBBOX(int16_t ctx, IntRect* r, int16_t addLineWidth, int16_t replace);
+// Every point shifted by (dx, dy) and limited to [lo, hi].
+VX_EXPORT void VX_TRANSLATEPOLY(DevicePolygonList* poly, int16_t dx, int16_t dy, int16_t lo, int16_t hi);
+
 // ---- Numbers ---------------------------------------------------------------------
 
 // text := x in fixed-point notation with the low byte of decimals (at most 11) as

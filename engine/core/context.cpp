@@ -124,6 +124,16 @@ int RunBytes(int16_t start, int16_t end) { return end - start + 1; }
 
 bool CopyFits(int16_t start, int16_t end) { return end + RunBytes(start, end) + 1 < kStoreLast; }
 
+// A 16-bit field of the current level, or -1 for a refused handle.
+int16_t LevelField(int16_t ctx, int16_t GState::*field) {
+  const GState* g = CurrentGState(ctx);
+  return g ? g->*field : VX_ERR_NOCONTEXT;
+}
+
+void SetLevelField(int16_t ctx, int16_t GState::*field, int16_t v) {
+  if (GState* g = CurrentGState(ctx)) g->*field = v;
+}
+
 }  // namespace
 
 }  // namespace vx
@@ -220,32 +230,17 @@ void VX_CURRENTINCREMENT(int16_t ctx, double* d) {
   if (const GState* g = CurrentGState(ctx)) *d = g->Increment;
 }
 
-void VX_SETMININT(int16_t ctx, int16_t v) {
-  if (GState* g = CurrentGState(ctx)) g->MinInt = v;
-}
+void VX_SETMININT(int16_t ctx, int16_t v) { SetLevelField(ctx, &GState::MinInt, v); }
 
-void VX_SETMAXINT(int16_t ctx, int16_t v) {
-  if (GState* g = CurrentGState(ctx)) g->MaxInt = v;
-}
+void VX_SETMAXINT(int16_t ctx, int16_t v) { SetLevelField(ctx, &GState::MaxInt, v); }
 
-int16_t VX_GETMININT(int16_t ctx) {
-  const GState* g = CurrentGState(ctx);
-  return g ? g->MinInt : VX_ERR_NOCONTEXT;
-}
+int16_t VX_GETMININT(int16_t ctx) { return LevelField(ctx, &GState::MinInt); }
 
-int16_t VX_GETMAXINT(int16_t ctx) {
-  const GState* g = CurrentGState(ctx);
-  return g ? g->MaxInt : VX_ERR_NOCONTEXT;
-}
+int16_t VX_GETMAXINT(int16_t ctx) { return LevelField(ctx, &GState::MaxInt); }
 
-void VX_SETGBUFFER(int16_t ctx, int16_t kb) {
-  if (GState* g = CurrentGState(ctx)) g->GBuffer = kb;
-}
+void VX_SETGBUFFER(int16_t ctx, int16_t kb) { SetLevelField(ctx, &GState::GBuffer, kb); }
 
-int16_t VX_CURRENTGBUFFER(int16_t ctx) {
-  const GState* g = CurrentGState(ctx);
-  return g ? g->GBuffer : VX_ERR_NOCONTEXT;
-}
+int16_t VX_CURRENTGBUFFER(int16_t ctx) { return LevelField(ctx, &GState::GBuffer); }
 
 void VX_SETCLIPRECT(int16_t ctx, const IntRect* r) {
   if (GState* g = CurrentGState(ctx)) g->ClipRect = *r;
@@ -259,15 +254,9 @@ int32_t VX_GETGSTACKSIZE(int16_t ctx) { return ContextOf(ctx) ? kStoreBytes : VX
 
 int32_t VX_GETCSTACKSIZE(int16_t ctx) { return ContextOf(ctx) ? kStoreBytes : VX_ERR_NOCONTEXT; }
 
-int32_t VX_CURRENTGSTACKPTR(int16_t ctx) {
-  const GState* g = CurrentGState(ctx);
-  return g ? g->PathEnd : VX_ERR_NOCONTEXT;
-}
+int32_t VX_CURRENTGSTACKPTR(int16_t ctx) { return LevelField(ctx, &GState::PathEnd); }
 
-int32_t VX_CURRENTCSTACKPTR(int16_t ctx) {
-  const GState* g = CurrentGState(ctx);
-  return g ? g->ClipEnd : VX_ERR_NOCONTEXT;
-}
+int32_t VX_CURRENTCSTACKPTR(int16_t ctx) { return LevelField(ctx, &GState::ClipEnd); }
 
 void* VX_GETBACKDOOR(int16_t ctx) { return ContextOf(ctx); }
 

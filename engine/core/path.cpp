@@ -5,12 +5,12 @@ namespace vx {
 
 namespace {
 
-bool AppendDevice(EngineContext& c, const PathElement& e) {
+// Appends a moveto, lineto or curveto in device space; the caller checked that it fits.
+void AppendDevice(EngineContext& c, const PathElement& e) {
   GState& g = c.current();
   g.PathEnd = c.PathStore.append(g.PathEnd, e);
   g.CurrentPoint = e.points[PointCount(e.kind) - 1];
   g.LastElement = e.kind;
-  return true;
 }
 
 }  // namespace
@@ -29,7 +29,8 @@ bool AppendDeviceElement(EngineContext& c, const PathElement& e) {
     return true;
   }
   if (!g.hasCurrentPoint()) return false;
-  return AppendDevice(c, e);
+  AppendDevice(c, e);
+  return true;
 }
 
 bool AppendMoveTo(EngineContext& c, Point user) {

@@ -84,7 +84,7 @@ bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& er
   }
   runner.dc = canvas.dc();
   const IntRect bounds{0, 0, static_cast<int16_t>(scene.width), static_cast<int16_t>(scene.height)};
-  VX_AUTOSETUP(runner.ctx, plat::HWND{}, runner.dc, 0, 0, 0, &bounds, 0, 0);
+  VX_AUTOSETUP(runner.ctx, plat::HWND{}, plat::HDC{}, 0, 0, 0, &bounds, 0, 0);
   const bool ran = RunOperations(runner, scene);
   VX_QUIT(&runner.ctx);
   if (!ran) {

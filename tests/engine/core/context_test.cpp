@@ -343,6 +343,24 @@ TEST_F(Stack, ASaveWhoseCopyWouldReachTheStoreEndIsRefused) {
   EXPECT_EQ(VX_CURRENTGSTACKPTR(ctx_), 16394);
 }
 
+TEST_F(Stack, TheClipStoreLimitsASaveLikeThePathStore) {
+  EXPECT_EQ(VX_CURRENTCSTACKPTR(ctx_), 0);
+  ASSERT_EQ(VX_GSAVE(ctx_), VX_OK);
+  EXPECT_EQ(VX_CURRENTCSTACKPTR(ctx_), 1) << "the empty clip path's header is copied";
+  ASSERT_EQ(VX_GRESTORE(ctx_), VX_OK);
+  // A level-1 clip run of one-byte elements (closepaths and markers).
+  vx::ElementStore& clips = context().clips();
+  for (int i = 1; i <= 16383; ++i) clips.bytes[i] = static_cast<uint8_t>(i % 2 ? vx::kClosePath : 7);
+  gstate().ClipEnd = 16383;
+  EXPECT_EQ(VX_GSAVE(ctx_), VX_ERR_LIMIT) << "16383 + 16384 + 1 reaches 32767";
+  gstate().ClipEnd = 16382;
+  ASSERT_EQ(VX_GSAVE(ctx_), VX_OK);
+  EXPECT_EQ(VX_CURRENTCSTACKPTR(ctx_), 32765);
+  EXPECT_EQ(clips.bytes[16383], vx::kNoElement) << "the copy's header";
+  EXPECT_EQ(clips.bytes[16384 + 1], 7);
+  EXPECT_EQ(clips.bytes[32765], 7);
+}
+
 TEST_F(Stack, TheStoreLimitHoldsAtHigherLevelsToo) {
   BuildPathTo(ctx_, 5200);  // 400 elements
   int saves = 0;

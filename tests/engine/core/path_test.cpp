@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,39 @@ TEST_F(Paths, PointsAreStoredInDeviceSpaceWithoutLoss) {
   EXPECT_EQ(path[1].points[2], (vx::Point{10, 24}));
   EXPECT_EQ(VX_CURRENTGSTACKPTR(ctx_), 13 + 37);
   EXPECT_EQ(CurrentPoint(ctx_), (vx::Point{5, 6})) << "back in user space";
+}
+
+// Random elements until well past the store limit: whatever was kept reads back
+// exactly, so no two reals of the store ever share a place.
+TEST_F(Paths, TheStoreKeepsEveryRealOfAMixedPathExactly) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> value(-1000, 1000);
+  std::vector<vx::PathElement> expected;
+  for (int i = 0; i < 5000; ++i) {
+    vx::PathElement e;
+    e.kind = static_cast<uint8_t>(rng() % 4);
+    for (int k = 0; k < vx::PointCount(e.kind); ++k) e.points[k] = {value(rng), value(rng)};
+    const int32_t before = VX_CURRENTGSTACKPTR(ctx_);
+    const bool replaces = e.kind == kMoveTo && gstate().LastElement == kMoveTo;
+    const vx::Point* p = e.points;
+    switch (e.kind) {
+      case kMoveTo: VX_MOVETO(ctx_, p[0].x, p[0].y); break;
+      case kLineTo: VX_LINETO(ctx_, p[0].x, p[0].y); break;
+      case kCurveTo: VX_CURVETO(ctx_, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y); break;
+      default: VX_CLOSEPATH(ctx_); break;
+    }
+    if (replaces && gstate().CurrentPoint == p[0])
+      expected.back() = e;
+    else if (VX_CURRENTGSTACKPTR(ctx_) > before)
+      expected.push_back(e);
+  }
+  EXPECT_GT(VX_CURRENTGSTACKPTR(ctx_), 32700);
+  const std::vector<vx::PathElement> kept = elements();
+  ASSERT_EQ(kept.size(), expected.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    ASSERT_EQ(kept[i].kind, expected[i].kind) << i;
+    for (int k = 0; k < vx::PointCount(kept[i].kind); ++k) ASSERT_EQ(kept[i].points[k], expected[i].points[k]) << i;
+  }
 }
 
 TEST_F(Paths, AnEmptyLevelAccepts2520PointElementsAndDropsThe2521st) {

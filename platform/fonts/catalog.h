@@ -1,0 +1,51 @@
+// The catalogue of the system's TrueType fonts, in a fixed order: families by name,
+// then the members of each by weight, slant and full name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fontconfig/fontconfig.h>
+
+#include "fonts/freetype.h"
+
+namespace plat {
+
+struct FontCatalogEntry {
+  std::string fullName;    // Windows-1252, as listed and selected ("DejaVu Sans Bold")
+  std::string familyName;  // Windows-1252, the family that groups the styles ("DejaVu Sans")
+  std::string styleName;   // Windows-1252 ("Bold")
+  std::string file;
+  int faceIndex = 0;
+  int weight = 400;
+  bool italic = false;
+  bool symbol = false;     // only a symbol character map
+  int unitsPerEm = 0;
+  int ascent = 0;          // design units, positive up
+  int descent = 0;         // design units, positive down
+  int lineGap = 0;
+  int averageWidth = 0;
+  int maxAdvance = 0;
+};
+
+// Built from fontconfig on first use (FONTCONFIG_FILE decides the configuration).
+const std::vector<FontCatalogEntry>& FontCatalog();
+// Builds the catalogue again from the configuration in force now; faces opened before
+// stay valid for their holders.
+void ReloadFontCatalog();
+
+const FontCatalogEntry* FindCatalogFont(std::string_view fullName);
+
+// The fontconfig configuration the catalogue was built from (null when fontconfig
+// could not start), and a number that changes with every build of the catalogue.
+FcConfig* FontCatalogConfig();
+unsigned FontCatalogGeneration();
+
+// The face of a file read into an entry; false when it is not a TrueType outline font
+// or has no name.
+bool ReadCatalogEntry(const std::string& file, int faceIndex, FontCatalogEntry& entry);
+// The names, style and metrics of an open face (file and faceIndex are left alone).
+bool DescribeFace(FT_Face face, FontCatalogEntry& entry);
+
+}  // namespace plat
