@@ -1,0 +1,302 @@
+// Device-independent bitmaps.
+#include "gdi/dib.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "gdi/blit.h"
+#include "gdi/objects.h"
+#include "gdi/palette.h"
+
+namespace plat::gdi {
+
+namespace {
+
+uint32_t Read16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
+uint32_t Read32(const uint8_t* p) { return Read16(p) | (Read16(p + 2) << 16); }
+void Write16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void Write32(uint8_t* p, uint32_t v) {
+  Write16(p, v);
+  Write16(p + 2, v >> 16);
+}
+
+size_t RowBytes(int32_t width, int32_t bits) {
+  return (static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32 * 4;
+}
+
+bool ValidCompression(uint32_t compression, int32_t bits) {
+  return compression == BI_RGB || (compression == BI_RLE8 && bits == 8) || (compression == BI_RLE4 && bits == 4);
+}
+
+// Writes the pixels of a run-length row into `indices` (rows bottom-up).
+class RleDecoder {
+ public:
+  RleDecoder(const DibFormat& f, const uint8_t* data, size_t size, std::vector<uint8_t>& indices)
+      : f_(f), data_(data), size_(size), indices_(indices) {}
+
+  void run() {
+    const bool four = f_.compression == BI_RLE4;
+    while (y_ < f_.height && pos_ + 2 <= size_) {
+      const uint32_t count = data_[pos_], value = data_[pos_ + 1];
+      pos_ += 2;
+      if (count > 0) {
+        for (uint32_t i = 0; i < count; ++i) put(four ? (i % 2 ? value & 15 : value >> 4) : value);
+      } else if (value == 0) {
+        x_ = 0, ++y_;
+      } else if (value == 1) {
+        return;
+      } else if (value == 2) {
+        if (pos_ + 2 > size_) return;
+        x_ += data_[pos_], y_ += data_[pos_ + 1];
+        pos_ += 2;
+      } else {
+        absolute(value, four);
+      }
+    }
+  }
+
+ private:
+  void absolute(uint32_t count, bool four) {
+    const size_t bytes = four ? (count + 1) / 2 : count;
+    const size_t padded = (bytes + 1) / 2 * 2;
+    for (uint32_t i = 0; i < count; ++i) {
+      const size_t at = pos_ + (four ? i / 2 : i);
+      if (at >= size_) break;
+      put(four ? (i % 2 ? data_[at] & 15 : data_[at] >> 4) : data_[at]);
+    }
+    pos_ += padded;
+  }
+  void put(uint32_t index) {
+    if (x_ < static_cast<uint32_t>(f_.width) && y_ < f_.height)
+      indices_[static_cast<size_t>(y_) * static_cast<size_t>(f_.width) + x_] = static_cast<uint8_t>(index);
+    ++x_;
+  }
+
+  const DibFormat& f_;
+  const uint8_t* data_;
+  size_t size_;
+  std::vector<uint8_t>& indices_;
+  size_t pos_ = 0;
+  uint32_t x_ = 0;
+  int32_t y_ = 0;
+};
+
+Pixel UncompressedPixel(const DibFormat& f, const uint8_t* row, int32_t x) {
+  switch (f.bitCount) {
+    case 1: return f.table[(row[x / 8] >> (7 - x % 8)) & 1];
+    case 4: return f.table[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15];
+    case 8: return f.table[row[x]];
+    default: {
+      const uint8_t* p = row + 3 * static_cast<size_t>(x);
+      return (static_cast<Pixel>(p[2]) << 16) | (static_cast<Pixel>(p[1]) << 8) | p[0];
+    }
+  }
+}
+
+// The index of the fixed palette of `bits` nearest to p, or p itself at 24 bits.
+uint32_t DibValue(int32_t bits, Pixel p) {
+  switch (bits) {
+    case 1: return NearestPixel(1, p) ? 1 : 0;
+    case 4: return Vga16Index(NearestPixel(4, p));
+    case 8: return Cube8Index(NearestPixel(8, p));
+    default: return p;
+  }
+}
+
+void EncodeRow(const Pixel* pixels, int32_t width, int32_t bits, uint8_t* out, size_t rowBytes) {
+  std::memset(out, 0, rowBytes);
+  for (int32_t x = 0; x < width; ++x) {
+    const uint32_t v = DibValue(bits, pixels[x]);
+    switch (bits) {
+      case 1: out[x / 8] = static_cast<uint8_t>(out[x / 8] | (v << (7 - x % 8))); break;
+      case 4: out[x / 2] = static_cast<uint8_t>(out[x / 2] | (v << (x % 2 ? 0 : 4))); break;
+      case 8: out[x] = static_cast<uint8_t>(v); break;
+      default:
+        out[3 * x] = static_cast<uint8_t>(v);
+        out[3 * x + 1] = static_cast<uint8_t>(v >> 8);
+        out[3 * x + 2] = static_cast<uint8_t>(v >> 16);
+    }
+  }
+}
+
+void WriteColorTable(uint8_t* info, uint32_t headerBytes, bool core, int32_t bits) {
+  int count = 0;
+  const Pixel* palette = FixedPalette(bits, &count);
+  uint8_t* entry = info + headerBytes;
+  for (int i = 0; i < count; ++i) {
+    entry[0] = static_cast<uint8_t>(palette[i]);
+    entry[1] = static_cast<uint8_t>(palette[i] >> 8);
+    entry[2] = static_cast<uint8_t>(palette[i] >> 16);
+    if (!core) entry[3] = 0;
+    entry += core ? 3 : 4;
+  }
+}
+
+int32_t BitmapDepthFor(HDC dc) {
+  if (!dc) return DepthClass(GetScreenProfile().planes * GetScreenProfile().bitsPixel);
+  const DeviceContext* d = FindDC(dc);
+  if (!d) return 0;
+  return d->kind == DcKind::Memory ? d->surface->depth : DepthClass(d->profile.planes * d->profile.bitsPixel);
+}
+
+}  // namespace
+
+bool ParseDib(const void* info, DibFormat& f) {
+  if (!info) return false;
+  const auto* p = static_cast<const uint8_t*>(info);
+  f.headerBytes = Read32(p);
+  uint32_t planes = 0, usedColors = 0;
+  int64_t height = 0;
+  if (f.headerBytes == 12) {
+    f.core = true;
+    f.width = static_cast<int32_t>(Read16(p + 4));
+    height = Read16(p + 6);
+    planes = Read16(p + 8);
+    f.bitCount = static_cast<int32_t>(Read16(p + 10));
+  } else if (f.headerBytes >= 40 && f.headerBytes <= 1024) {
+    f.width = static_cast<int32_t>(Read32(p + 4));
+    height = static_cast<int32_t>(Read32(p + 8));
+    planes = Read16(p + 12);
+    f.bitCount = static_cast<int32_t>(Read16(p + 14));
+    f.compression = Read32(p + 16);
+    usedColors = Read32(p + 32);
+  } else {
+    return false;
+  }
+  f.topDown = height < 0;
+  f.height = static_cast<int32_t>(height < 0 ? -height : height);
+  if (planes != 1 || f.width <= 0 || f.height <= 0) return false;
+  if (f.bitCount != 1 && f.bitCount != 4 && f.bitCount != 8 && f.bitCount != 24) return false;
+  if (!ValidCompression(f.compression, f.bitCount) || (f.topDown && f.compression != BI_RGB)) return false;
+  if (static_cast<uint64_t>(f.width) * static_cast<uint64_t>(f.height) > kMaxSurfacePixels) return false;
+  const uint32_t full = f.bitCount == 24 ? 0 : 1u << f.bitCount;
+  f.colors = f.core || usedColors == 0 ? full : std::min(usedColors, full);
+  f.table.assign(full, 0);
+  const uint32_t entryBytes = f.core ? 3 : 4;
+  for (uint32_t i = 0; i < f.colors; ++i) {
+    const uint8_t* e = p + f.headerBytes + i * entryBytes;
+    f.table[i] = (static_cast<Pixel>(e[2]) << 16) | (static_cast<Pixel>(e[1]) << 8) | e[0];
+  }
+  f.rowBytes = RowBytes(f.width, f.bitCount);
+  f.imageBytes = f.compression == BI_RGB ? f.rowBytes * static_cast<size_t>(f.height) : Read32(p + 20);
+  return true;
+}
+
+std::vector<Pixel> DecodeDib(const DibFormat& f, const uint8_t* bits, size_t bytes) {
+  std::vector<Pixel> out(static_cast<size_t>(f.width) * static_cast<size_t>(f.height));
+  const size_t width = static_cast<size_t>(f.width);
+  const auto topRow = [&](int32_t dibRow) { return static_cast<size_t>(f.topDown ? dibRow : f.height - 1 - dibRow); };
+  if (f.compression != BI_RGB) {
+    std::vector<uint8_t> indices(out.size(), 0);
+    RleDecoder(f, bits, bytes, indices).run();
+    for (int32_t row = 0; row < f.height; ++row)
+      for (size_t x = 0; x < width; ++x)
+        out[topRow(row) * width + x] = f.table[indices[static_cast<size_t>(row) * width + x]];
+    return out;
+  }
+  for (int32_t row = 0; row < f.height; ++row) {
+    const size_t offset = static_cast<size_t>(row) * f.rowBytes;
+    if (offset + f.rowBytes > bytes) break;
+    for (int32_t x = 0; x < f.width; ++x) out[topRow(row) * width + static_cast<size_t>(x)] =
+        UncompressedPixel(f, bits + offset, x);
+  }
+  return out;
+}
+
+}  // namespace plat::gdi
+
+namespace plat {
+
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage) {
+  gdi::DibFormat size;
+  if (!gdi::ParseDib(header, size) || usage != DIB_RGB_COLORS) return HBITMAP{};
+  const int32_t depth = gdi::BitmapDepthFor(dc);
+  if (depth == 0) return HBITMAP{};
+  std::unique_ptr<Surface> surface = MakeSurface(size.width, size.height, depth, 0x000000);
+  if (!surface) return HBITMAP{};
+  if (init & CBM_INIT) {
+    gdi::DibFormat format;
+    if (!bits || !gdi::ParseDib(info, format)) return HBITMAP{};
+    std::vector<Pixel> pixels;
+    try {
+      pixels = gdi::DecodeDib(format, static_cast<const uint8_t*>(bits), format.imageBytes);
+    } catch (const std::bad_alloc&) {
+      return HBITMAP{};
+    }
+    const int32_t w = std::min(format.width, size.width), h = std::min(format.height, size.height);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        surface->row(y)[x] = gdi::NearestPixel(depth, pixels[static_cast<size_t>(y) * format.width + x]);
+  }
+  return gdi::CreateBitmapFromSurface(std::move(surface));
+}
+
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) {
+  const Surface* s = gdi::BitmapSurface(bitmap);
+  if (!s || !info || usage != DIB_RGB_COLORS || !gdi::FindDC(dc)) return 0;
+  auto* p = reinterpret_cast<uint8_t*>(info);
+  const uint32_t headerBytes = gdi::Read32(p);
+  const bool core = headerBytes == 12;
+  if (!core && headerBytes < 40) return 0;
+  int32_t bitCount = static_cast<int32_t>(gdi::Read16(p + (core ? 10 : 14)));
+  if (bitCount == 0) bitCount = s->depth;
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) return 0;
+  const bool topDown = !core && static_cast<int32_t>(gdi::Read32(p + 8)) < 0;
+  const size_t rowBytes = gdi::RowBytes(s->width, bitCount);
+  if (core) {
+    gdi::Write16(p + 4, static_cast<uint32_t>(s->width));
+    gdi::Write16(p + 6, static_cast<uint32_t>(s->height));
+    gdi::Write16(p + 8, 1);
+    gdi::Write16(p + 10, static_cast<uint32_t>(bitCount));
+  } else {
+    gdi::Write32(p + 4, static_cast<uint32_t>(s->width));
+    gdi::Write32(p + 8, static_cast<uint32_t>(topDown ? -s->height : s->height));
+    gdi::Write16(p + 12, 1);
+    gdi::Write16(p + 14, static_cast<uint32_t>(bitCount));
+    gdi::Write32(p + 16, BI_RGB);
+    gdi::Write32(p + 20, static_cast<uint32_t>(rowBytes * static_cast<size_t>(s->height)));
+  }
+  gdi::WriteColorTable(p, headerBytes, core, bitCount);
+  if (!bits) return s->height;
+  const UINT height = static_cast<UINT>(s->height);
+  if (start >= height) return 0;
+  const UINT count = std::min(lines, height - start);
+  auto* out = static_cast<uint8_t*>(bits);
+  for (UINT i = 0; i < count; ++i) {
+    const UINT dibRow = start + i;
+    const int32_t y = static_cast<int32_t>(topDown ? dibRow : height - 1 - dibRow);
+    gdi::EncodeRow(s->row(y), s->width, bitCount, out + static_cast<size_t>(i) * rowBytes, rowBytes);
+  }
+  return static_cast<int>(count);
+}
+
+int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sourceWidth, int sourceHeight,
+                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+  gdi::Target t;
+  gdi::DibFormat format;
+  if (!gdi::OpenTarget(dc, t) || !bits || !gdi::ParseDib(info, format) || usage != DIB_RGB_COLORS) return 0;
+  Surface source;
+  source.width = format.width, source.height = format.height, source.depth = 24;
+  try {
+    source.pixels = gdi::DecodeDib(format, static_cast<const uint8_t*>(bits), format.imageBytes);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  gdi::BlitSource s;
+  s.surface = &source;
+  s.x = sx;
+  // Bottom-up rows count sy from the bottom; the same formula holds for negative heights.
+  s.y = format.topDown ? sy : static_cast<int64_t>(format.height) - sy - sourceHeight;
+  s.width = sourceWidth;
+  s.height = sourceHeight;
+  if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return 0;
+  if (!gdi::RopBlit(t, x, y, width, height, &s, rop)) return 0;
+  return std::abs(sourceHeight);
+}
+
+}  // namespace plat

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+#include "canvas.h"
+#include "support/temp_folder.h"
+
+using namespace plat;
+
+namespace {
+
+// A header block as a caller keeps it: the header, then room for 256 table entries.
+struct InfoBlock {
+  alignas(4) uint8_t bytes[40 + 256 * 4] = {};
+  BITMAPINFO* info() { return reinterpret_cast<BITMAPINFO*>(bytes); }
+  BITMAPINFOHEADER* header() { return reinterpret_cast<BITMAPINFOHEADER*>(bytes); }
+  static InfoBlock Make(int width, int height, int bits, DWORD compression = BI_RGB, DWORD sizeImage = 0) {
+    InfoBlock b;
+    BITMAPINFOHEADER h;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biBitCount = static_cast<WORD>(bits);
+    h.biCompression = compression;
+    h.biSizeImage = sizeImage;
+    std::memcpy(b.bytes, &h, sizeof h);
+    return b;
+  }
+  void setColor(int index, COLORREF c) {
+    uint8_t* e = bytes + 40 + 4 * index;
+    e[0] = GetBValue(c), e[1] = GetGValue(c), e[2] = GetRValue(c);
+  }
+};
+
+struct ScreenDc {
+  HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  ~ScreenDc() { DeleteDC(dc); }
+};
+
+std::vector<COLORREF> Pixels(HBITMAP bitmap) {
+  const Surface* s = gdi::BitmapSurface(bitmap);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < s->height; ++y)
+    for (int x = 0; x < s->width; ++x) out.push_back(ColorFromPixel(s->at(x, y)));
+  return out;
+}
+
+TEST(Dibs, EveryDepthRoundTripsThroughGetDIBitsAndCreateDIBitmap) {
+  ScreenDc screen;
+  for (const int bits : {1, 4, 8, 24}) {
+    Canvas c(13, 3, 24);
+    int count = 0;
+    const Pixel* palette = FixedPalette(bits, &count);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 13; ++x)
+        SetPixel(c.dc, x, y, count ? ColorFromPixel(palette[(x * 7 + y * 3) % count]) : RGB(static_cast<BYTE>(x * 19), static_cast<BYTE>(y * 80), 7));
+    InfoBlock block = InfoBlock::Make(0, 0, bits);
+    ASSERT_EQ(GetDIBits(screen.dc, c.bitmap, 0, 3, nullptr, block.info(), DIB_RGB_COLORS), 3);
+    const size_t rowBytes = (13 * static_cast<size_t>(bits) + 31) / 32 * 4;
+    EXPECT_EQ(block.header()->biWidth, 13);
+    EXPECT_EQ(block.header()->biHeight, 3);
+    EXPECT_EQ(block.header()->biSizeImage, rowBytes * 3);
+    std::vector<uint8_t> data(rowBytes * 3);
+    ASSERT_EQ(GetDIBits(screen.dc, c.bitmap, 0, 3, data.data(), block.info(), DIB_RGB_COLORS), 3);
+    const HBITMAP back = CreateDIBitmap(HDC{}, block.header(), CBM_INIT, data.data(), block.info(), DIB_RGB_COLORS);
+    ASSERT_TRUE(back) << bits;
+    EXPECT_EQ(Pixels(back), Pixels(c.bitmap)) << bits << " bits";
+    DeleteObject(back);
+  }
+}
+
+TEST(Dibs, RowsAreBottomUpAndPaddedWithTheTableOfTheDepth) {
+  ScreenDc screen;
+  Canvas c(3, 2, 4);
+  SetPixel(c.dc, 0, 0, RGB(255, 0, 0));     // VGA 9, top row
+  SetPixel(c.dc, 2, 1, RGB(0, 0, 128));     // VGA 4, bottom row
+  InfoBlock block = InfoBlock::Make(3, 2, 4);
+  uint8_t data[8] = {};
+  ASSERT_EQ(GetDIBits(screen.dc, c.bitmap, 0, 2, data, block.info(), DIB_RGB_COLORS), 2);
+  const uint8_t expected[8] = {0xFF, 0x40, 0, 0, 0x9F, 0xF0, 0, 0};
+  EXPECT_EQ(std::memcmp(data, expected, 8), 0);
+  const uint8_t* table = block.bytes + 40;
+  EXPECT_EQ(table[9 * 4 + 2], 0xFF) << "entry 9 is red";
+  EXPECT_EQ(table[15 * 4 + 0], 0xFF);
+  EXPECT_EQ(table[7 * 4 + 1], 0xC0) << "entry 7 is light grey";
+  uint8_t bottom[4] = {};
+  ASSERT_EQ(GetDIBits(screen.dc, c.bitmap, 1, 5, bottom, block.info(), DIB_RGB_COLORS), 1) << "rows past the top";
+  EXPECT_EQ(bottom[0], 0x9F);
+  EXPECT_EQ(GetDIBits(screen.dc, c.bitmap, 2, 1, bottom, block.info(), DIB_RGB_COLORS), 0);
+  EXPECT_EQ(GetDIBits(screen.dc, c.bitmap, 0, 1, bottom, block.info(), DIB_PAL_COLORS), 0);
+}
+
+TEST(Dibs, CoreHeadersTakeTripletTables) {
+  alignas(4) uint8_t core[12 + 16 * 3] = {12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 4, 0};
+  core[12 + 3 * 1 + 1] = 200;  // entry 1: green 200
+  core[12 + 3 * 2 + 0] = 50;   // entry 2: blue 50
+  const uint8_t bits[4] = {0x12, 0, 0, 0};
+  const HBITMAP b = CreateDIBitmap(HDC{}, reinterpret_cast<BITMAPINFOHEADER*>(core), CBM_INIT, bits,
+                                   reinterpret_cast<BITMAPINFO*>(core), DIB_RGB_COLORS);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(Pixels(b), (std::vector<COLORREF>{RGB(0, 200, 0), RGB(0, 0, 50)}));
+  DeleteObject(b);
+}
+
+TEST(Dibs, TheBitmapTakesTheDepthOfItsDevice) {
+  const DeviceProfile saved = GetScreenProfile();
+  DeviceProfile vga = TestDisplayProfile();
+  vga.bitsPixel = 4;
+  SetScreenProfile(vga);
+  InfoBlock block = InfoBlock::Make(1, 1, 24);
+  const uint8_t bits[4] = {10, 10, 250};  // BGR: red 250
+  const HBITMAP b = CreateDIBitmap(HDC{}, block.header(), CBM_INIT, bits, block.info(), DIB_RGB_COLORS);
+  SetScreenProfile(saved);
+  ASSERT_TRUE(b);
+  BITMAP bm;
+  GetObject(b, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 4);
+  EXPECT_EQ(Pixels(b)[0], RGB(255, 0, 0));
+  ScreenDc screen;
+  InfoBlock query = InfoBlock::Make(0, 0, 0);
+  EXPECT_EQ(GetDIBits(screen.dc, b, 0, 1, nullptr, query.info(), DIB_RGB_COLORS), 1);
+  EXPECT_EQ(query.header()->biBitCount, 4) << "bit count 0 asks for the bitmap's own";
+  DeleteObject(b);
+}
+
+TEST(Dibs, InvalidHeadersAreRefused) {
+  const struct {
+    int width, height, bits;
+    DWORD compression;
+  } bad[] = {{0, 1, 8, BI_RGB}, {1, 0, 8, BI_RGB}, {1, 1, 2, BI_RGB}, {1, 1, 16, BI_RGB}, {1, 1, 4, BI_RLE8},
+             {1, 1, 8, BI_RLE4}, {1, -1, 8, BI_RLE8}, {1, 1, 8, 3}, {-4, 1, 8, BI_RGB}, {100000, 100000, 1, BI_RGB}};
+  const uint8_t bits[64] = {};
+  for (const auto& b : bad) {
+    InfoBlock block = InfoBlock::Make(b.width, b.height, b.bits, b.compression, 8);
+    EXPECT_FALSE(CreateDIBitmap(HDC{}, block.header(), CBM_INIT, bits, block.info(), DIB_RGB_COLORS))
+        << b.width << "x" << b.height << " " << b.bits << " bits, compression " << b.compression;
+  }
+  InfoBlock planes = InfoBlock::Make(1, 1, 8);
+  planes.header()->biPlanes = 2;
+  EXPECT_FALSE(CreateDIBitmap(HDC{}, planes.header(), CBM_INIT, bits, planes.info(), DIB_RGB_COLORS));
+  InfoBlock size = InfoBlock::Make(1, 1, 8);
+  size.header()->biSize = 20;
+  EXPECT_FALSE(CreateDIBitmap(HDC{}, size.header(), CBM_INIT, bits, size.info(), DIB_RGB_COLORS));
+  EXPECT_FALSE(CreateDIBitmap(HDC{}, nullptr, 0, nullptr, nullptr, DIB_RGB_COLORS));
+}
+
+// Decodes run-length data into a bitmap of the given size, as palette indices.
+std::vector<int> DecodeRle(int width, int height, int bits, std::vector<uint8_t> data) {
+  InfoBlock block = InfoBlock::Make(width, height, bits, bits == 8 ? BI_RLE8 : BI_RLE4,
+                                    static_cast<DWORD>(data.size()));
+  for (int i = 0; i < 16; ++i) block.setColor(i, RGB(static_cast<BYTE>(i), 0, 0));
+  const HBITMAP b = CreateDIBitmap(HDC{}, block.header(), CBM_INIT, data.data(), block.info(), DIB_RGB_COLORS);
+  std::vector<int> out;
+  for (const COLORREF c : Pixels(b)) out.push_back(GetRValue(c));
+  DeleteObject(b);
+  return out;
+}
+
+TEST(RunLength, Rle8RunsAbsoluteRunsDeltasAndEnds) {
+  // Bottom row first: a run of 3 × 5, end of line; absolute 1 2 3 (padded); delta
+  // (1, 1); a run of 2 × 7; end of bitmap; then data that must be ignored.
+  const std::vector<int> pixels = DecodeRle(4, 3, 8, {3, 5, 0, 0, 0, 3, 1, 2, 3, 0, 0, 2, 1, 1, 2, 7, 0, 1, 4, 9});
+  EXPECT_EQ(pixels, (std::vector<int>{0, 0, 0, 0,  //
+                                      1, 2, 3, 0,  //
+                                      5, 5, 5, 0}))
+      << "the delta leaves the top row's run at x = 4, outside the image";
+}
+
+TEST(RunLength, RunsPastTheRowOrTheImageStopAtTheBoundary) {
+  EXPECT_EQ(DecodeRle(3, 2, 8, {10, 4, 0, 0, 0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 200, 1, 9, 9}),
+            (std::vector<int>{1, 2, 3, 4, 4, 4}));
+  EXPECT_EQ(DecodeRle(2, 2, 8, {0, 2, 0, 200, 5, 5}), (std::vector<int>(4, 0))) << "a delta out of the image";
+  EXPECT_EQ(DecodeRle(4, 1, 8, {2, 3, 0, 5, 1}), (std::vector<int>{3, 3, 1, 0})) << "data cut short";
+}
+
+TEST(RunLength, Rle4AlternatesNibbles) {
+  // A run of 5 alternating 1 and 2; end of line; absolute run of 3 nibbles 3 4 5
+  // (two bytes, padded to a word); end of bitmap.
+  EXPECT_EQ(DecodeRle(5, 2, 4, {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1}),
+            (std::vector<int>{3, 4, 5, 0, 0,  //
+                              1, 2, 1, 2, 1}));
+  EXPECT_EQ(DecodeRle(3, 1, 4, {9, 0x76, 0, 1}), (std::vector<int>{7, 6, 7}));
+}
+
+TEST(StretchDibs, TheSourceRectangleStartsAtTheLowerLeftCorner) {
+  // 2 × 2, bottom-up: bottom row colours 1 and 2, top row 3 and 4.
+  InfoBlock block = InfoBlock::Make(2, 2, 8);
+  for (int i = 0; i < 5; ++i) block.setColor(i, RGB(static_cast<BYTE>(i * 10), 0, 0));
+  const uint8_t bits[8] = {1, 2, 0, 0, 3, 4, 0, 0};
+  Canvas c(4, 4, 24);
+  EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 4, 4, 0, 0, 2, 2, bits, block.info(), DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(c.at(0, 0), RGB(30, 0, 0));
+  EXPECT_EQ(c.at(3, 1), RGB(40, 0, 0));
+  EXPECT_EQ(c.at(1, 3), RGB(10, 0, 0));
+  EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 1, 1, 1, 0, 1, 1, bits, block.info(), DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(c.at(0, 0), RGB(20, 0, 0)) << "source (1, 0) is the bottom row's second pixel";
+  Canvas mono(2, 2, 1, 0);
+  EXPECT_EQ(StretchDIBits(mono.dc, 0, 0, 2, 2, 0, 0, 2, 2, bits, block.info(), DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 2, 2, 0, 0, 2, 2, bits, block.info(), DIB_PAL_COLORS, SRCCOPY), 0);
+}
+
+TEST(Png, ASurfaceIsWrittenAsRgb) {
+  testing_support::TempFolder folder;
+  auto s = MakeSurface(3, 2, 24, RGB(255, 255, 255));
+  s->row(1)[2] = 0x102030;
+  const std::string path = folder.path() + "/s.png";
+  ASSERT_TRUE(WriteSurfacePng(*s, path.c_str()));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  EXPECT_EQ(image.width, 3u);
+  EXPECT_EQ(image.height, 2u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  EXPECT_EQ(rgb[0], 255);
+  EXPECT_EQ(rgb[15], 0x10);
+  EXPECT_EQ(rgb[16], 0x20);
+  EXPECT_EQ(rgb[17], 0x30);
+  EXPECT_FALSE(WriteSurfacePng(*s, (folder.path() + "/missing/s.png").c_str()));
+}
+
+}  // namespace
