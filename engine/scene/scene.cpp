@@ -1,5 +1,6 @@
 #include "scene.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -48,6 +49,38 @@ std::string CheckSize(const Operation& op, Scene& scene, bool first) {
 
 }  // namespace
 
+// Parses one line's operations into scene; an error message, or empty.
+std::string ParseLine(std::string_view line, int lineNumber, Scene& scene) {
+  std::vector<double> operands;
+  for (const std::string_view token : Tokens(line)) {
+    double value = 0;
+    if (ParseNumber(token, value)) {
+      operands.push_back(value);
+      continue;
+    }
+    Operation op;
+    op.line = lineNumber;
+    op.verb = FindVerb(token);
+    if (!op.verb) {
+      const bool numeric = !token.empty() && (std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '-' ||
+                                              token[0] == '+' || token[0] == '.');
+      return LineError(lineNumber, (numeric ? "bad number '" : "unknown verb '") + std::string(token) + "'");
+    }
+    if (operands.size() != static_cast<size_t>(op.verb->operands))
+      return LineError(lineNumber, "'" + std::string(op.verb->name) + "' takes " + std::to_string(op.verb->operands) +
+                                       " numbers, not " + std::to_string(operands.size()));
+    op.operands = std::move(operands);
+    operands.clear();
+    if (IsSizeLine(op)) {
+      if (std::string error = CheckSize(op, scene, scene.operations.empty()); !error.empty()) return error;
+      continue;
+    }
+    scene.operations.push_back(std::move(op));
+  }
+  if (!operands.empty()) return LineError(lineNumber, "numbers without a verb at the end of the line");
+  return {};
+}
+
 ParseResult ParseScene(std::string_view text) {
   ParseResult result;
   int lineNumber = 0;
@@ -55,37 +88,8 @@ ParseResult ParseScene(std::string_view text) {
     const size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    ++lineNumber;
-
-    const auto tokens = Tokens(line);
-    if (tokens.empty()) continue;
-    Operation op;
-    op.line = lineNumber;
-    op.verb = FindVerb(tokens.back());
-    if (!op.verb) {
-      result.error = LineError(lineNumber, "unknown verb '" + std::string(tokens.back()) + "'");
-      return result;
-    }
-    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-      double value = 0;
-      if (!ParseNumber(tokens[i], value)) {
-        result.error = LineError(lineNumber, "bad number '" + std::string(tokens[i]) + "'");
-        return result;
-      }
-      op.operands.push_back(value);
-    }
-    if (op.operands.size() != static_cast<size_t>(op.verb->operands)) {
-      result.error = LineError(lineNumber, "'" + std::string(op.verb->name) + "' takes " +
-                                               std::to_string(op.verb->operands) + " numbers, not " +
-                                               std::to_string(op.operands.size()));
-      return result;
-    }
-    if (IsSizeLine(op)) {
-      result.error = CheckSize(op, result.scene, result.scene.operations.empty());
-      if (!result.error.empty()) return result;
-      continue;
-    }
-    result.scene.operations.push_back(std::move(op));
+    result.error = ParseLine(line, ++lineNumber, result.scene);
+    if (!result.error.empty()) return result;
   }
   return result;
 }

@@ -1,6 +1,7 @@
-// Scene files: one operation per line, operands first, the verb last, in the syntax of
-// the engine's EPS body ("10 20 mt", "0 0 1 sr", "fl"), plus verbs for arcs, matrices
-// and settings. "%" and "#" start comments.
+// Scene files: operations in the syntax of the engine's EPS body, operands first and
+// the verb after them ("10 20 mt", "0 0 1 sr", "fl"), plus verbs for arcs, matrices and
+// settings. A line may hold several operations; an operation does not span lines.
+// "%" and "#" start comments.
 #pragma once
 
 #include <string>
