@@ -1,18 +1,20 @@
 #include "device.h"
 
+#include "plat/gdi.h"
+
 namespace vx {
 
 namespace {
 
-int NoCaps(plat::HDC, int) { return 0; }
 bool NoClientRect(plat::HWND, plat::RECT*) { return false; }
-plat::HDC NoMeasuringDc() { return plat::HDC{}; }
-void NoDelete(plat::HDC) {}
+plat::HDC ScreenMeasuringDc() { return plat::CreateCompatibleDC(plat::HDC{}); }
+void DeleteMeasuringDc(plat::HDC dc) { plat::DeleteDC(dc); }
 
-constexpr DeviceSeam kNoDevice{NoCaps, NoClientRect, NoMeasuringDc, NoDelete};
+// The platform's raster device; windows are reached once the window layer is there.
+constexpr DeviceSeam kPlatformDevice{plat::GetDeviceCaps, NoClientRect, ScreenMeasuringDc, DeleteMeasuringDc};
 
 const DeviceSeam*& Seam() {
-  static const DeviceSeam* seam = &kNoDevice;
+  static const DeviceSeam* seam = &kPlatformDevice;
   return seam;
 }
 
@@ -25,6 +27,6 @@ double LogicalPixelsPerPoint(plat::HDC dc, int cap) {
   return perInch > 0 ? perInch / 72.0 : 0;
 }
 
-void SetDeviceSeam(const DeviceSeam* seam) { Seam() = seam ? seam : &kNoDevice; }
+void SetDeviceSeam(const DeviceSeam* seam) { Seam() = seam ? seam : &kPlatformDevice; }
 
 }  // namespace vx

@@ -1,6 +1,6 @@
 // The engine's narrow seam to the raster device: device capabilities, window client
-// rectangles and the memory device used for measuring. The platform's GDI answers it;
-// until one is plugged in the engine sees no device at all.
+// rectangles and the memory device used for measuring. The platform answers it unless
+// a test plugs in a stand-in.
 #pragma once
 
 #include "plat/types.h"
@@ -35,7 +35,7 @@ const DeviceSeam& Device();
 
 // LOGPIXELSX or LOGPIXELSY of dc divided by 72; 0 when dc does not report it.
 double LogicalPixelsPerPoint(plat::HDC dc, int cap);
-// Plugs a device in (the table must outlive its use); null restores "no device".
+// Plugs a device in (the table must outlive its use); null restores the platform.
 VX_EXPORT void SetDeviceSeam(const DeviceSeam* seam);
 
 }  // namespace vx
