@@ -1,8 +1,10 @@
 // Running a scene on an engine context and a device context.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "plat/surface.h"
 #include "plat/types.h"
 #include "scene.h"
 
@@ -21,5 +23,11 @@ bool RunOperations(Runner& runner, const Scene& scene);
 // (one unit per pixel, origin at the bottom-left corner, y up) and writes it as PNG.
 // An empty path skips the picture. False with a message in error.
 bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error);
+// The same rendering as a 24-bit surface; null with a message in error.
+std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error);
+
+// Writes the scene as EPS: one unit per point, bounding box 0 0 width height, the
+// coordinates with digits decimals, ended with showpage.
+bool WriteSceneEps(const Scene& scene, const std::string& epsPath, int digits, std::string& error);
 
 }  // namespace vx::scene
