@@ -34,12 +34,14 @@ bool IsPostScript(plat::HDC dc) {
          Supports(dc, plat::EPSPRINTING) && Supports(dc, plat::PASSTHROUGH);
 }
 
+// What may stand next to an executable name: white space and brackets. A "/" before
+// the letters makes a literal name, which is left alone.
 bool IsDelimiter(char ch) {
-  return std::isspace(static_cast<unsigned char>(ch)) || std::strchr("()<>[]{}/%", ch) != nullptr;
+  return std::isspace(static_cast<unsigned char>(ch)) || std::strchr("()<>[]{}", ch) != nullptr;
 }
 
 // The line without its end-of-transmission characters and without every "showpage"
-// that stands as a token of its own.
+// that stands as an executable name of its own.
 std::string PrintableLine(const char* line, int length) {
   std::string text;
   for (int i = 0; i < length; ++i)
@@ -48,10 +50,10 @@ std::string PrintableLine(const char* line, int length) {
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
-    const bool startsToken = i == 0 || IsDelimiter(text[i - 1]);
+    const bool startsName = i == 0 || IsDelimiter(text[i - 1]);
     const size_t after = i + kShowpage.size();
-    if (startsToken && text.compare(i, kShowpage.size(), kShowpage) == 0 &&
-        (after == text.size() || IsDelimiter(text[after]))) {
+    if (startsName && text.compare(i, kShowpage.size(), kShowpage) == 0 &&
+        (after == text.size() || IsDelimiter(text[after]) || text[after] == '/' || text[after] == '%')) {
       i = after;
       continue;
     }

@@ -10,54 +10,6 @@ namespace vx::scene {
 
 namespace {
 
-// A white bitmap of the scene's size in a memory DC compatible with the screen.
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width), height_(height) {
-    dc_ = plat::CreateCompatibleDC(plat::HDC{});
-    bitmap_ = plat::CreateCompatibleBitmap(plat::HDC{}, width, height);
-    if (dc_ && bitmap_) previous_ = plat::SelectObject(dc_, bitmap_);
-    plat::PatBlt(dc_, 0, 0, width, height, plat::WHITENESS);
-  }
-  ~Canvas() {
-    if (previous_) plat::SelectObject(dc_, previous_);
-    if (bitmap_) plat::DeleteObject(bitmap_);
-    if (dc_) plat::DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  bool ready() const { return static_cast<bool>(previous_); }
-  plat::HDC dc() const { return dc_; }
-
-  // The pixels as a 24-bit surface, read through the DIB interface; null on failure.
-  std::unique_ptr<plat::Surface> surface() const {
-    plat::BITMAPINFO info{};
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;  // top-down rows
-    info.bmiHeader.biBitCount = 24;
-    const size_t stride = (static_cast<size_t>(width_) * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> rows(stride * static_cast<size_t>(height_));
-    plat::SelectObject(dc_, previous_);
-    const int got = plat::GetDIBits(dc_, bitmap_, 0, static_cast<plat::UINT>(height_), rows.data(), &info,
-                                    plat::DIB_RGB_COLORS);
-    plat::SelectObject(dc_, bitmap_);
-    if (got != height_) return nullptr;
-    auto surface = plat::MakeSurface(width_, height_, 24, plat::RGB(255, 255, 255));
-    for (int y = 0; y < height_; ++y) {
-      const uint8_t* p = rows.data() + stride * static_cast<size_t>(y);
-      for (int x = 0; x < width_; ++x, p += 3) surface->row(y)[x] = plat::PixelFromColor(plat::RGB(p[2], p[1], p[0]));
-    }
-    return surface;
-  }
-
- private:
-  int width_, height_;
-  plat::HDC dc_;
-  plat::HBITMAP bitmap_;
-  plat::HGDIOBJ previous_;
-};
-
 // An engine context for the life of the object.
 class Context {
  public:
@@ -82,6 +34,41 @@ IntRect SceneBounds(const Scene& scene) {
 
 }  // namespace
 
+Canvas::Canvas(int width, int height) : width_(width), height_(height) {
+  dc_ = plat::CreateCompatibleDC(plat::HDC{});
+  bitmap_ = plat::CreateCompatibleBitmap(plat::HDC{}, width, height);
+  if (dc_ && bitmap_) previous_ = plat::SelectObject(dc_, bitmap_);
+  erase();
+}
+
+Canvas::~Canvas() {
+  if (previous_) plat::SelectObject(dc_, previous_);
+  if (bitmap_) plat::DeleteObject(bitmap_);
+  if (dc_) plat::DeleteDC(dc_);
+}
+
+void Canvas::erase() const { plat::PatBlt(dc_, 0, 0, width_, height_, plat::WHITENESS); }
+
+std::unique_ptr<plat::Surface> Canvas::surface() const {
+  plat::BITMAPINFO info{};
+  info.bmiHeader.biWidth = width_;
+  info.bmiHeader.biHeight = -height_;  // top-down rows
+  info.bmiHeader.biBitCount = 24;
+  const size_t stride = (static_cast<size_t>(width_) * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> rows(stride * static_cast<size_t>(height_));
+  plat::SelectObject(dc_, previous_);
+  const int got = plat::GetDIBits(dc_, bitmap_, 0, static_cast<plat::UINT>(height_), rows.data(), &info,
+                                  plat::DIB_RGB_COLORS);
+  plat::SelectObject(dc_, bitmap_);
+  if (got != height_) return nullptr;
+  auto surface = plat::MakeSurface(width_, height_, 24, plat::RGB(255, 255, 255));
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* p = rows.data() + stride * static_cast<size_t>(y);
+    for (int x = 0; x < width_; ++x, p += 3) surface->row(y)[x] = plat::PixelFromColor(plat::RGB(p[2], p[1], p[0]));
+  }
+  return surface;
+}
+
 bool RunOperations(Runner& runner, const Scene& scene) {
   for (const Operation& op : scene.operations) {
     if (op.verb->run) op.verb->run(runner, op.operands.data());
@@ -93,16 +80,15 @@ bool RunOperations(Runner& runner, const Scene& scene) {
   return true;
 }
 
-std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error) {
-  Canvas canvas(scene.width, scene.height);
+bool RunOnCanvas(const Scene& scene, const Canvas& canvas, std::string& error) {
   if (!canvas.ready()) {
     error = "cannot make a bitmap of " + std::to_string(scene.width) + " x " + std::to_string(scene.height);
-    return nullptr;
+    return false;
   }
   Context context;
   if (!context.started()) {
     error = "cannot start an engine context";
-    return nullptr;
+    return false;
   }
   Runner runner;
   runner.ctx = context.handle();
@@ -111,17 +97,25 @@ std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::strin
   VX_AUTOSETUP(runner.ctx, plat::HWND{}, plat::HDC{}, 0, 0, 0, &bounds, 0, 0);
   if (!RunOperations(runner, scene)) {
     error = runner.error;
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error) {
+  Canvas canvas(scene.width, scene.height);
+  if (!RunOnCanvas(scene, canvas, error)) return nullptr;
   auto surface = canvas.surface();
   if (!surface) error = "cannot read the rendering back";
   return surface;
 }
 
 bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error) {
-  const auto surface = RenderSceneSurface(scene, error);
-  if (!surface) return false;
-  if (!pngPath.empty() && !plat::WriteSurfacePng(*surface, pngPath.c_str())) {
+  Canvas canvas(scene.width, scene.height);
+  if (!RunOnCanvas(scene, canvas, error)) return false;
+  if (pngPath.empty()) return true;
+  const auto surface = canvas.surface();
+  if (!surface || !plat::WriteSurfacePng(*surface, pngPath.c_str())) {
     error = "cannot write " + pngPath;
     return false;
   }

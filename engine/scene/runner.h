@@ -16,6 +16,32 @@ struct Runner {
   std::string error;  // set by a verb that failed; the run stops there
 };
 
+// A white bitmap of a scene's size in a memory DC compatible with the screen.
+class Canvas {
+ public:
+  Canvas(int width, int height);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  bool ready() const { return static_cast<bool>(previous_); }
+  plat::HDC dc() const { return dc_; }
+  // Makes every pixel white again.
+  void erase() const;
+  // The pixels as a 24-bit surface, read through the DIB interface; null on failure.
+  std::unique_ptr<plat::Surface> surface() const;
+
+ private:
+  int width_, height_;
+  plat::HDC dc_;
+  plat::HBITMAP bitmap_;
+  plat::HGDIOBJ previous_;
+};
+
+// Runs the scene on the canvas with the engine set up for it (one unit per pixel,
+// origin at the bottom-left corner, y up); false with a message in error.
+bool RunOnCanvas(const Scene& scene, const Canvas& canvas, std::string& error);
+
 // Runs the operations in order; false with runner.error ("line N: ...") on a failure.
 bool RunOperations(Runner& runner, const Scene& scene);
 
