@@ -18,8 +18,12 @@ struct Edge {
   int32_t yEnd;    // one past the last row
   int32_t dir;     // +1 downwards, -1 upwards
   int32_t x;       // pixel start in the current row
-  int64_t q, r, den, stepQ, stepR;
+  int32_t q, stepQ;
+  int64_t r, den, stepR;
+  bool vertical() const { return stepQ == 0 && stepR == 0; }
 };
+
+void UpdateX(Edge& e) { e.x = e.q + (e.r != 0); }
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   const int64_t q = a / b;
@@ -32,11 +36,12 @@ int32_t FirstRowAtOrBelow(int32_t fixedY) {
 
 struct Scratch {
   std::vector<Edge> edges;
-  std::vector<uint32_t> active;
+  std::vector<Edge> active;
+  std::vector<int32_t> spans;
 };
 
 Scratch& TheScratch() {
-  static thread_local Scratch scratch;
+  static Scratch scratch;  // the layer runs on one thread
   return scratch;
 }
 
@@ -56,53 +61,72 @@ void AddEdge(std::vector<Edge>& edges, FixedPoint a, FixedPoint b, const RECT& c
   e.yEnd = yEnd;
   e.dir = dir;
   e.den = dy * kFixOne;
-  e.q = FloorDiv(n, e.den);
-  e.r = n - e.q * e.den;
-  e.stepQ = FloorDiv(dx, dy);
+  const int64_t q = FloorDiv(n, e.den);
+  e.q = static_cast<int32_t>(q);
+  e.r = n - q * e.den;
+  e.stepQ = static_cast<int32_t>(FloorDiv(dx, dy));
   e.stepR = (dx - e.stepQ * dy) * kFixOne;
-  e.x = 0;
+  UpdateX(e);
   edges.push_back(e);
 }
 
+// Branch-free: the carry is as often 0 as 1 for arbitrary slopes.
 void Advance(Edge& e) {
-  e.q += e.stepQ;
   e.r += e.stepR;
-  if (e.r >= e.den) {
-    e.r -= e.den;
-    ++e.q;
-  }
+  const int64_t carry = e.r >= e.den;
+  e.r -= e.den & -carry;
+  e.q += e.stepQ + static_cast<int32_t>(carry);
+  UpdateX(e);
 }
 
-void SortByX(std::vector<uint32_t>& active, const std::vector<Edge>& edges) {
+void SortByX(std::vector<Edge>& active) {
   for (size_t i = 1; i < active.size(); ++i) {
-    const uint32_t k = active[i];
-    const int32_t x = edges[k].x;
+    if (active[i - 1].x <= active[i].x) continue;
+    const Edge e = active[i];
     size_t j = i;
-    for (; j > 0 && edges[active[j - 1]].x > x; --j) active[j] = active[j - 1];
-    active[j] = k;
+    for (; j > 0 && active[j - 1].x > e.x; --j) active[j] = active[j - 1];
+    active[j] = e;
   }
 }
 
-void Emit(SpanSink sink, const RECT& clip, int32_t y, int32_t x0, int32_t x1) {
+// The rows from y on for which the spans stay the same: all edges vertical and none
+// starting or ending.
+int32_t SteadyRows(const std::vector<Edge>& active, const std::vector<Edge>& edges, size_t next, int32_t y) {
+  int32_t stop = next < edges.size() ? edges[next].yTop : INT32_MAX;
+  for (const Edge& e : active) {
+    if (!e.vertical()) return 1;
+    stop = std::min(stop, e.yEnd);
+  }
+  return stop - y;
+}
+
+void AddSpan(std::vector<int32_t>& spans, const RECT& clip, int32_t x0, int32_t x1) {
   x0 = std::max(x0, clip.left);
   x1 = std::min(x1, clip.right);
-  if (x0 < x1) sink.emit(sink.context, y, x0, x1);
-}
-
-void EmitRow(const std::vector<uint32_t>& active, const std::vector<Edge>& edges, FillRule rule,
-             const RECT& clip, int32_t y, SpanSink sink) {
-  if (rule == FillRule::Alternate) {
-    for (size_t i = 0; i + 1 < active.size(); i += 2)
-      Emit(sink, clip, y, edges[active[i]].x, edges[active[i + 1]].x);
+  if (x0 >= x1) return;
+  if (!spans.empty() && spans.back() == x0) {  // touching spans become one
+    spans.back() = x1;
     return;
   }
-  int32_t winding = 0, start = 0;
-  for (const uint32_t k : active) {
-    const int32_t before = winding;
-    winding += edges[k].dir;
-    if (before == 0) start = edges[k].x;
-    else if (winding == 0) Emit(sink, clip, y, start, edges[k].x);
+  spans.push_back(x0);
+  spans.push_back(x1);
+}
+
+void EmitRows(const std::vector<Edge>& active, FillRule rule, const RECT& clip, int32_t y, int32_t rows,
+              std::vector<int32_t>& spans, SpanSink sink) {
+  spans.clear();
+  if (rule == FillRule::Alternate) {
+    for (size_t i = 0; i + 1 < active.size(); i += 2) AddSpan(spans, clip, active[i].x, active[i + 1].x);
+  } else {
+    int32_t winding = 0, start = 0;
+    for (const Edge& e : active) {
+      const int32_t before = winding;
+      winding += e.dir;
+      if (before == 0) start = e.x;
+      else if (winding == 0) AddSpan(spans, clip, start, e.x);
+    }
   }
+  if (!spans.empty()) sink.emit(sink.context, y, rows, spans.data(), static_cast<int32_t>(spans.size() / 2));
 }
 
 }  // namespace
@@ -112,7 +136,7 @@ void FillPolygons(const FixedPoint* points, const int* counts, int polygons, Fil
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
   Scratch& scratch = TheScratch();
   std::vector<Edge>& edges = scratch.edges;
-  std::vector<uint32_t>& active = scratch.active;
+  std::vector<Edge>& active = scratch.active;
   edges.clear();
   active.clear();
   for (int p = 0; p < polygons; ++p) {
@@ -127,16 +151,16 @@ void FillPolygons(const FixedPoint* points, const int* counts, int polygons, Fil
   int32_t y = edges[0].yTop;
   while (next < edges.size() || !active.empty()) {
     if (active.empty()) y = std::max(y, edges[next].yTop);
-    while (next < edges.size() && edges[next].yTop == y) active.push_back(static_cast<uint32_t>(next++));
-    for (const uint32_t k : active) edges[k].x = static_cast<int32_t>(edges[k].q + (edges[k].r != 0));
-    SortByX(active, edges);
-    EmitRow(active, edges, rule, clip, y, sink);
-    ++y;
+    while (next < edges.size() && edges[next].yTop == y) active.push_back(edges[next++]);
+    SortByX(active);
+    const int32_t rows = SteadyRows(active, edges, next, y);
+    EmitRows(active, rule, clip, y, rows, scratch.spans, sink);
+    y += rows;
     size_t kept = 0;
-    for (const uint32_t k : active) {
-      if (edges[k].yEnd <= y) continue;
-      Advance(edges[k]);
-      active[kept++] = k;
+    for (size_t i = 0; i < active.size(); ++i) {
+      if (active[i].yEnd <= y) continue;
+      if (kept != i) active[kept] = active[i];
+      Advance(active[kept++]);
     }
     active.resize(kept);
   }

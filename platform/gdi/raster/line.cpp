@@ -36,6 +36,11 @@ void ClipMinor(int64_t m, int64_t n, int64_t lo, int64_t hi, int64_t& t0, int64_
   t1 = std::min(t1, CeilDiv(2 * n * (hi + 1) - n, 2 * m));
 }
 
+void EmitSpan(SpanSink sink, int64_t y, int64_t x0, int64_t x1) {
+  const int32_t xs[2] = {static_cast<int32_t>(x0), static_cast<int32_t>(x1)};
+  sink.emit(sink.context, static_cast<int32_t>(y), 1, xs, 1);
+}
+
 }  // namespace
 
 void TraceLine(POINT a, POINT b, const RECT& clip, SpanSink sink) {
@@ -65,13 +70,11 @@ void TraceLine(POINT a, POINT b, const RECT& clip, SpanSink sink) {
   for (int64_t t = t0; t < t1; ++t) {
     const int64_t major = majorStart + majorSign * t, minor = minorStart + minorSign * offset;
     if (!xMajor) {
-      sink.emit(sink.context, static_cast<int32_t>(major), static_cast<int32_t>(minor),
-                static_cast<int32_t>(minor + 1));
+      EmitSpan(sink, major, minor, minor + 1);
     } else if (!open || minor != spanY) {
       if (open) {
         const int64_t last = major - majorSign;
-        sink.emit(sink.context, static_cast<int32_t>(spanY), static_cast<int32_t>(std::min(spanStart, last)),
-                  static_cast<int32_t>(std::max(spanStart, last) + 1));
+        EmitSpan(sink, spanY, std::min(spanStart, last), std::max(spanStart, last) + 1);
       }
       open = true;
       spanStart = major;
@@ -85,8 +88,7 @@ void TraceLine(POINT a, POINT b, const RECT& clip, SpanSink sink) {
   }
   if (open) {
     const int64_t last = majorStart + majorSign * (t1 - 1);
-    sink.emit(sink.context, static_cast<int32_t>(spanY), static_cast<int32_t>(std::min(spanStart, last)),
-              static_cast<int32_t>(std::max(spanStart, last) + 1));
+    EmitSpan(sink, spanY, std::min(spanStart, last), std::max(spanStart, last) + 1);
   }
 }
 
