@@ -143,11 +143,11 @@ void RegisterAll() {
   for (const FamilyInfo& f : kFamilies)
     for (const int size : kSizes) {
       const std::string suffix = std::string("/") + f.name + "/" + std::to_string(size);
-      benchmark::RegisterBenchmark((std::string(kEngines[0]) + suffix).c_str(), Ours, &f, size)->MinTime(0.05);
+      benchmark::RegisterBenchmark((std::string(kEngines[0]) + suffix).c_str(), Ours, &f, size)->MinTime(0.15);
       benchmark::RegisterBenchmark((std::string(kEngines[1]) + suffix).c_str(), CairoShapes, &f, size,
-                                   CAIRO_ANTIALIAS_NONE)->MinTime(0.05);
+                                   CAIRO_ANTIALIAS_NONE)->MinTime(0.15);
       benchmark::RegisterBenchmark((std::string(kEngines[2]) + suffix).c_str(), CairoShapes, &f, size,
-                                   CAIRO_ANTIALIAS_DEFAULT)->MinTime(0.05);
+                                   CAIRO_ANTIALIAS_DEFAULT)->MinTime(0.15);
     }
 }
 

@@ -34,17 +34,6 @@ int32_t FirstRowAtOrBelow(int32_t fixedY) {
   return static_cast<int32_t>(FloorDiv(static_cast<int64_t>(fixedY) - kFixOne / 2 + kFixOne - 1, kFixOne));
 }
 
-struct Scratch {
-  std::vector<Edge> edges;
-  std::vector<Edge> active;
-  std::vector<int32_t> spans;
-};
-
-Scratch& TheScratch() {
-  static Scratch scratch;  // the layer runs on one thread
-  return scratch;
-}
-
 void AddEdge(std::vector<Edge>& edges, FixedPoint a, FixedPoint b, const RECT& clip) {
   if (a.y == b.y) return;
   const int32_t dir = a.y < b.y ? 1 : -1;
@@ -134,9 +123,9 @@ void EmitRows(const std::vector<Edge>& active, FillRule rule, const RECT& clip, 
 void FillPolygons(const FixedPoint* points, const int* counts, int polygons, FillRule rule, const RECT& clip,
                   SpanSink sink) {
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
-  Scratch& scratch = TheScratch();
-  std::vector<Edge>& edges = scratch.edges;
-  std::vector<Edge>& active = scratch.active;
+  // Kept between calls to save allocations; the layer runs on one thread.
+  static std::vector<Edge> edges, active;
+  static std::vector<int32_t> spans;
   edges.clear();
   active.clear();
   for (int p = 0; p < polygons; ++p) {
@@ -154,7 +143,7 @@ void FillPolygons(const FixedPoint* points, const int* counts, int polygons, Fil
     while (next < edges.size() && edges[next].yTop == y) active.push_back(edges[next++]);
     SortByX(active);
     const int32_t rows = SteadyRows(active, edges, next, y);
-    EmitRows(active, rule, clip, y, rows, scratch.spans, sink);
+    EmitRows(active, rule, clip, y, rows, spans, sink);
     y += rows;
     size_t kept = 0;
     for (size_t i = 0; i < active.size(); ++i) {
