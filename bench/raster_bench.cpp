@@ -1,9 +1,11 @@
 // Polygon filling and wide-line stroking: our GDI against Cairo's image surface, on the
-// same seeded shapes, aliased and with Cairo's default antialiasing.
+// same seeded shapes, aliased and with Cairo's default antialiasing, in turns.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -76,93 +78,135 @@ const std::vector<Shape>& Shapes(const FamilyInfo& f, int size) {
   return shapes;
 }
 
-void Ours(benchmark::State& state, const FamilyInfo* f, int size) {
-  const std::vector<Shape>& shapes = Shapes(*f, size);
-  const plat::HDC dc = plat::CreateCompatibleDC(plat::HDC{});
-  const plat::HBITMAP bitmap = plat::CreateBitmap(kCanvasWidth, kCanvasHeight, 1, 24, nullptr);
-  const plat::HGDIOBJ oldBitmap = plat::SelectObject(dc, bitmap);
-  const plat::HGDIOBJ brush = plat::CreateSolidBrush(plat::RGB(200, 30, 60));
-  const plat::HGDIOBJ pen = f->fillMode ? plat::GetStockObject(plat::NULL_PEN)
-                                        : plat::CreatePen(plat::PS_SOLID, PenWidth(size), plat::RGB(20, 90, 200));
-  const plat::HGDIOBJ oldBrush = plat::SelectObject(dc, brush), oldPen = plat::SelectObject(dc, pen);
-  if (f->fillMode) plat::SetPolyFillMode(dc, f->fillMode);
-  for (auto _ : state) {
+// Our GDI drawing into a 24-bit bitmap through a memory DC.
+struct OursCanvas {
+  plat::HDC dc;
+  plat::HBITMAP bitmap;
+  plat::HGDIOBJ brush, pen, oldBitmap, oldBrush, oldPen;
+  bool fill;
+
+  OursCanvas(const FamilyInfo& f, int size)
+      : dc(plat::CreateCompatibleDC(plat::HDC{})),
+        bitmap(plat::CreateBitmap(kCanvasWidth, kCanvasHeight, 1, 24, nullptr)),
+        brush(plat::CreateSolidBrush(plat::RGB(200, 30, 60))),
+        pen(f.fillMode ? plat::GetStockObject(plat::NULL_PEN)
+                       : plat::CreatePen(plat::PS_SOLID, PenWidth(size), plat::RGB(20, 90, 200))),
+        oldBitmap(plat::SelectObject(dc, bitmap)),
+        oldBrush(plat::SelectObject(dc, brush)),
+        oldPen(plat::SelectObject(dc, pen)),
+        fill(f.fillMode != 0) {
+    if (fill) plat::SetPolyFillMode(dc, f.fillMode);
+  }
+  ~OursCanvas() {
+    plat::SelectObject(dc, oldPen);
+    plat::SelectObject(dc, oldBrush);
+    plat::SelectObject(dc, oldBitmap);
+    plat::DeleteObject(pen);
+    plat::DeleteObject(brush);
+    plat::DeleteObject(bitmap);
+    plat::DeleteDC(dc);
+  }
+  OursCanvas(const OursCanvas&) = delete;
+  OursCanvas& operator=(const OursCanvas&) = delete;
+
+  void draw(const std::vector<Shape>& shapes) {
     for (const Shape& s : shapes) {
-      if (f->fillMode)
+      if (fill)
         plat::Polygon(dc, s.data(), static_cast<int>(s.size()));
       else
         plat::Polyline(dc, s.data(), static_cast<int>(s.size()));
     }
-    benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kShapesPerRun);
-  plat::SelectObject(dc, oldPen);
-  plat::SelectObject(dc, oldBrush);
-  plat::SelectObject(dc, oldBitmap);
-  plat::DeleteObject(pen);
-  plat::DeleteObject(brush);
-  plat::DeleteObject(bitmap);
-  plat::DeleteDC(dc);
-}
+};
 
-void CairoShapes(benchmark::State& state, const FamilyInfo* f, int size, cairo_antialias_t antialias) {
-  const std::vector<Shape>& shapes = Shapes(*f, size);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCanvasWidth, kCanvasHeight);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_antialias(cr, antialias);
-  cairo_set_fill_rule(cr, f->fillMode == plat::ALTERNATE ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-  cairo_set_line_width(cr, PenWidth(size));
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_source_rgb(cr, 0.8, 0.1, 0.25);
-  for (auto _ : state) {
+// Cairo drawing the same shapes on an RGB24 image surface.
+struct CairoCanvas {
+  cairo_surface_t* surface;
+  cairo_t* cr;
+  const FamilyInfo& family;
+
+  CairoCanvas(const FamilyInfo& f, int size, cairo_antialias_t antialias)
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCanvasWidth, kCanvasHeight)),
+        cr(cairo_create(surface)),
+        family(f) {
+    cairo_set_antialias(cr, antialias);
+    cairo_set_fill_rule(cr, f.fillMode == plat::ALTERNATE ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_line_width(cr, PenWidth(size));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgb(cr, 0.8, 0.1, 0.25);
+  }
+  ~CairoCanvas() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  CairoCanvas(const CairoCanvas&) = delete;
+  CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+  void draw(const std::vector<Shape>& shapes) {
     for (const Shape& s : shapes) {
-      if (f->family == Family::Rect) {
+      if (family.family == Family::Rect) {
         cairo_rectangle(cr, s[0].x, s[0].y, s[2].x - s[0].x, s[2].y - s[0].y);
       } else {
         cairo_move_to(cr, s[0].x, s[0].y);
         for (size_t i = 1; i < s.size(); ++i) cairo_line_to(cr, s[i].x, s[i].y);
       }
-      if (f->fillMode) {
+      if (family.fillMode) {
         cairo_fill(cr);
       } else {
         cairo_stroke(cr);
       }
     }
     cairo_surface_flush(surface);
-    benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kShapesPerRun);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-}
+};
 
 const char* const kEngines[] = {"ours", "cairo-aliased", "cairo-default"};
 
-void RegisterAll() {
-  for (const FamilyInfo& f : kFamilies)
-    for (const int size : kSizes) {
-      const std::string suffix = std::string("/") + f.name + "/" + std::to_string(size);
-      benchmark::RegisterBenchmark((std::string(kEngines[0]) + suffix).c_str(), Ours, &f, size)->MinTime(0.15);
-      benchmark::RegisterBenchmark((std::string(kEngines[1]) + suffix).c_str(), CairoShapes, &f, size,
-                                   CAIRO_ANTIALIAS_NONE)->MinTime(0.15);
-      benchmark::RegisterBenchmark((std::string(kEngines[2]) + suffix).c_str(), CairoShapes, &f, size,
-                                   CAIRO_ANTIALIAS_DEFAULT)->MinTime(0.15);
-    }
+// The three engines take turns on every iteration, so that load from elsewhere on the
+// machine falls on all of them alike; each one's time is kept apart.
+void SideBySide(benchmark::State& state, const FamilyInfo* f, int size) {
+  const std::vector<Shape>& shapes = Shapes(*f, size);
+  OursCanvas ours(*f, size);
+  CairoCanvas aliased(*f, size, CAIRO_ANTIALIAS_NONE), smooth(*f, size, CAIRO_ANTIALIAS_DEFAULT);
+  double seconds[3] = {0, 0, 0};
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    ours.draw(shapes);
+    const Clock::time_point t1 = Clock::now();
+    aliased.draw(shapes);
+    const Clock::time_point t2 = Clock::now();
+    smooth.draw(shapes);
+    const Clock::time_point t3 = Clock::now();
+    seconds[0] += std::chrono::duration<double>(t1 - t0).count();
+    seconds[1] += std::chrono::duration<double>(t2 - t1).count();
+    seconds[2] += std::chrono::duration<double>(t3 - t2).count();
+    benchmark::ClobberMemory();
+  }
+  const double shapesDrawn = static_cast<double>(state.iterations()) * kShapesPerRun;
+  for (int e = 0; e < 3; ++e) state.counters[kEngines[e]] = shapesDrawn / (seconds[e] * 1000.0);
 }
 
-// Keeps the shapes-per-millisecond figure of every run.
+void RegisterAll() {
+  for (const FamilyInfo& f : kFamilies)
+    for (const int size : kSizes)
+      benchmark::RegisterBenchmark((std::string(f.name) + "/" + std::to_string(size)).c_str(), SideBySide, &f, size)
+          ->MinTime(0.3);
+}
+
+// Keeps the shapes-per-millisecond figures of every run.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto it = run.counters.find("items_per_second");
-      const std::string name = run.benchmark_name();
-      if (it != run.counters.end()) rates[name.substr(0, name.find("/min_time:"))] = it->second.value / 1000.0;
-    }
+    for (const Run& run : runs)
+      for (int e = 0; e < 3; ++e) {
+        const auto it = run.counters.find(kEngines[e]);
+        if (it != run.counters.end()) rates[run.run_name.function_name][e] = it->second.value;
+      }
   }
-  std::map<std::string, double> rates;
+  std::map<std::string, std::array<double, 3>> rates;
 };
 
 }  // namespace
@@ -177,10 +221,7 @@ int main(int argc, char** argv) {
   double smallest = 1e300;
   for (const FamilyInfo& f : kFamilies)
     for (const int size : kSizes) {
-      const std::string suffix = std::string("/") + f.name + "/" + std::to_string(size);
-      const double ours = collector.rates[kEngines[0] + suffix];
-      const double aliased = collector.rates[kEngines[1] + suffix];
-      const double smooth = collector.rates[kEngines[2] + suffix];
+      const auto [ours, aliased, smooth] = collector.rates[std::string(f.name) + "/" + std::to_string(size)];
       if (ours == 0 || aliased == 0 || smooth == 0) continue;
       std::printf("%-14s %5d %14.1f %14.1f %8.2f %14.1f %8.2f\n", f.name, size, ours, aliased, ours / aliased,
                   smooth, ours / smooth);

@@ -36,6 +36,10 @@ struct Rop2Masks {
 // Sets n pixels to v with aligned 16-byte stores where the processor has them.
 void FillPixels(Pixel* p, size_t n, Pixel v) {
 #if defined(__SSE2__)
+  if (n < 8) {
+    for (; n > 0; --n) *p++ = v;
+    return;
+  }
   while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 15) != 0) *p++ = v, --n;
   const __m128i value = _mm_set1_epi32(static_cast<int>(v));
   for (; n >= 16; n -= 16, p += 16) {
