@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "testing/session.h"
+TEST(Queue, Builds) { plat::testing::Session s; }
