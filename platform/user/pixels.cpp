@@ -1,32 +1,25 @@
-// Backing surfaces kept by the USER layer itself, and the DCs opened on them.
+// Backing surfaces of windows on the GDI's surfaces, and the window DCs on them.
+// Views learn what changed: the surface's dirty area, and the area of every window
+// DC, which may have been drawn on, when it is released or a dispatch ends.
 #include "user/pixels.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <set>
 
-#include "plat/handle_table.h"
+#include "gdi/dc.h"
+#include "gdi/objects.h"
+#include "plat/gdi.h"
 #include "view/backend.h"
 
 namespace plat::user::pixels {
 
 namespace {
 
-struct Surface {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-};
-
-struct DcRecord {
-  HWND window;
-  RECT clip;
-  bool clipped = false;
-  RECT touched;
-};
-
 struct Store {
-  std::map<uint16_t, Surface> surfaces;
-  HandleTable<DcRecord> dcs;
+  std::map<uint16_t, std::unique_ptr<Surface>> surfaces;
+  std::set<uint16_t> dcs;  // the DCs this layer opened
 };
 
 Store& State() {
@@ -34,99 +27,139 @@ Store& State() {
   return store;
 }
 
-uint32_t SystemColour(int index) {
-  switch (index) {
-    case COLOR_WINDOW: return 0xFFFFFF;
-    case COLOR_BTNFACE: return 0xC0C0C0;
-    case 16: return 0x808080;  // button shadow
-    default: return 0x000000;
-  }
+constexpr COLORREF kBlank = 0xFFFFFF;
+
+Surface* SurfaceOf(HWND window) {
+  const auto it = State().surfaces.find(window.id);
+  return it == State().surfaces.end() ? nullptr : it->second.get();
+}
+
+int ScreenDepth() {
+  const DeviceProfile& screen = GetScreenProfile();
+  return DepthClass(screen.planes * screen.bitsPixel);
+}
+
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+void Report(HWND window, const RECT& rect) {
+  if (!IsEmpty(rect)) view::Current().surfaceChanged(window, rect);
+}
+
+// What a DC may have changed, reported to the view.
+void ReportDC(HDC dc) {
+  const gdi::DeviceContext* context = gdi::FindDC(dc);
+  if (!context || !context->window || !context->surface) return;
+  context->surface->takeDirty();
+  Report(context->window, gdi::EffectiveClip(*context));
 }
 
 }  // namespace
 
 void Attach(HWND window, int width, int height) {
-  Surface& s = State().surfaces[window.id];
   width = std::max(0, width);
   height = std::max(0, height);
-  if (s.width == width && s.height == height) return;
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFFFFFF);
-  for (int y = 0; y < std::min(height, s.height); ++y)
-    std::copy_n(s.pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.width, std::min(width, s.width),
-                pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
-  s = Surface{width, height, std::move(pixels)};
+  auto& slot = State().surfaces[window.id];
+  if (!slot) {
+    slot = MakeSurface(width, height, ScreenDepth(), kBlank);
+    if (!slot) slot = MakeSurface(0, 0, ScreenDepth(), kBlank);
+  } else if (slot->width != width || slot->height != height) {
+    slot->resize(width, height, kBlank);
+    slot->takeDirty();
+  }
 }
 
-void Detach(HWND window) { State().surfaces.erase(window.id); }
+void Detach(HWND window) {
+  Store& store = State();
+  for (auto it = store.dcs.begin(); it != store.dcs.end();) {
+    if (gdi::DCWindow(HDC{*it}) == window) {
+      DeleteDC(HDC{*it});
+      it = store.dcs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  store.surfaces.erase(window.id);
+}
 
 Frame Read(HWND window) {
-  const auto it = State().surfaces.find(window.id);
-  if (it == State().surfaces.end()) return Frame{};
-  return Frame{it->second.pixels.data(), it->second.width, it->second.height, it->second.width};
+  const Surface* s = SurfaceOf(window);
+  if (!s) return Frame{};
+  return Frame{s->pixels.data(), s->width, s->height, s->width};
 }
 
 HDC Open(HWND window, const RECT* clip) {
-  DcRecord record;
-  record.window = window;
-  if (clip) {
-    record.clip = *clip;
-    record.clipped = true;
+  HDC dc;
+  if (!window) {
+    dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  } else if (Surface* s = SurfaceOf(window)) {
+    dc = gdi::CreateSurfaceDC(gdi::DcKind::Window, s, GetScreenProfile(), window);
+    if (dc && clip) gdi::SetDCClip(dc, *clip);
   }
-  return HDC{State().dcs.insert(record)};
+  if (dc) State().dcs.insert(dc.id);
+  return dc;
 }
 
 BOOL Close(HDC dc) {
-  const DcRecord* record = State().dcs.find(dc.id);
-  if (!record) return FALSE;
-  const HWND window = record->window;
-  const RECT touched = record->touched;
-  State().dcs.erase(dc.id);
-  if (window && touched.right > touched.left && touched.bottom > touched.top)
-    view::Current().surfaceChanged(window, touched);
+  if (!State().dcs.erase(dc.id)) return FALSE;
+  ReportDC(dc);
+  DeleteDC(dc);
   return TRUE;
 }
 
-HWND WindowOf(HDC dc) {
-  const DcRecord* record = State().dcs.find(dc.id);
-  return record ? record->window : HWND{};
+HWND WindowOf(HDC dc) { return State().dcs.count(dc.id) ? gdi::DCWindow(dc) : HWND{}; }
+
+void Flush() {
+  for (uint16_t id : State().dcs) ReportDC(HDC{id});
+  for (auto& [id, surface] : State().surfaces) Report(HWND{id}, surface->takeDirty());
 }
 
+// A solid fill of the brush's colour; the null brush leaves the surface as it is.
 void Fill(HWND window, const RECT& rect, HBRUSH brush) {
-  const auto it = State().surfaces.find(window.id);
-  if (it == State().surfaces.end() || !brush) return;
-  Surface& s = it->second;
-  const uint32_t colour = SystemColour(brush.id - 1);
-  const int left = std::max<int>(0, rect.left);
-  const int right = std::min<int>(s.width, rect.right);
-  for (int y = std::max<int>(0, rect.top); y < std::min<int>(s.height, rect.bottom); ++y)
-    std::fill(s.pixels.begin() + y * s.width + left, s.pixels.begin() + y * s.width + std::max(left, right), colour);
-  view::Current().surfaceChanged(window, rect);
+  Surface* s = SurfaceOf(window);
+  const gdi::GdiObject* object = gdi::FindObject(brush, gdi::ObjectKind::Brush);
+  if (!s || !object || object->style == static_cast<int>(BS_NULL)) return;
+  const Pixel colour = PixelFromColor(NearestColor(s->depth, object->color));
+  const RECT area{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, s->width),
+                  std::min<LONG>(rect.bottom, s->height)};
+  if (IsEmpty(area)) return;
+  for (LONG y = area.top; y < area.bottom; ++y) std::fill(s->row(y) + area.left, s->row(y) + area.right, colour);
+  s->markDirty(area);
 }
 
 void DrawImage(HDC dc, int x, int y, const IconImage& image) {
-  const DcRecord* record = State().dcs.find(dc.id);
-  if (!record) return;
-  const auto it = State().surfaces.find(record->window.id);
-  if (it == State().surfaces.end() || !image.pixels) return;
-  Surface& s = it->second;
+  const gdi::DeviceContext* context = gdi::FindDC(dc);
+  if (!context || !context->surface || !image.pixels) return;
+  Surface& s = *context->surface;
+  const RECT clip = gdi::EffectiveClip(*context);
+  const int left = x + context->origin.x;
+  const int top = y + context->origin.y;
   for (int row = 0; row < image.height; ++row)
     for (int col = 0; col < image.width; ++col) {
-      const int px = x + col;
-      const int py = y + row;
+      const int px = left + col;
+      const int py = top + row;
       const uint32_t argb = image.pixels[row * image.width + col];
-      if (px < 0 || py < 0 || px >= s.width || py >= s.height || (argb >> 24) < 0x80) continue;
-      s.pixels[static_cast<size_t>(py) * static_cast<size_t>(s.width) + static_cast<size_t>(px)] = argb & 0xFFFFFF;
+      if (px < clip.left || py < clip.top || px >= clip.right || py >= clip.bottom || (argb >> 24) < 0x80) continue;
+      s.row(py)[px] = PixelFromColor(NearestColor(s.depth, ColorFromPixel(argb & 0xFFFFFF)));
     }
-  view::Current().surfaceChanged(record->window, RECT{x, y, x + image.width, y + image.height});
+  s.markDirty(RECT{left, top, left + image.width, top + image.height});
 }
 
-bool ReadBitmap(HBITMAP, int*, int*, std::vector<uint32_t>*) { return false; }
+bool ReadBitmap(HBITMAP bitmap, int* width, int* height, std::vector<uint32_t>* pixels) {
+  const Surface* s = gdi::BitmapSurface(bitmap);
+  if (!s) return false;
+  *width = s->width;
+  *height = s->height;
+  *pixels = s->pixels;
+  return true;
+}
 
-void DeleteBitmap(HBITMAP) {}
+void DeleteBitmap(HBITMAP bitmap) { DeleteObject(bitmap); }
 
 void Reset() {
-  State().surfaces.clear();
-  State().dcs = HandleTable<DcRecord>();
+  Store& store = State();
+  for (uint16_t id : store.dcs) DeleteDC(HDC{id});
+  store.dcs.clear();
+  store.surfaces.clear();
 }
 
 }  // namespace plat::user::pixels

@@ -28,7 +28,10 @@ HDC Open(HWND window, const RECT* clip);
 BOOL Close(HDC dc);
 HWND WindowOf(HDC dc);
 
-// Fills a client rectangle with a brush or a system colour given as COLOR_x + 1.
+// Tells the views what the open DCs and the surfaces' own changes touched.
+void Flush();
+
+// Fills a client rectangle with a brush.
 void Fill(HWND window, const RECT& rect, HBRUSH brush);
 void DrawImage(HDC dc, int x, int y, const IconImage& image);
 

@@ -213,8 +213,11 @@ BOOL TranslateMessage(const MSG* message) {
 
 LRESULT DispatchMessage(const MSG* message) {
   if (!message || !IsWindow(message->hwnd)) return 0;
-  if (message->message != WM_PAINT)
-    return Call(message->hwnd, message->message, message->wParam, message->lParam, false);
+  if (message->message != WM_PAINT) {
+    const LRESULT result = Call(message->hwnd, message->message, message->wParam, message->lParam, false);
+    pixels::Flush();
+    return result;
+  }
   const Window* w = Find(message->hwnd);
   const unsigned begun = w->paintsBegun;
   const RECT update = w->update;
@@ -222,6 +225,7 @@ LRESULT DispatchMessage(const MSG* message) {
   // A procedure that ignored its paint would get it again forever.
   w = Find(message->hwnd);
   if (w && w->invalid && w->paintsBegun == begun && w->update == update) ValidateRect(message->hwnd, nullptr);
+  pixels::Flush();
   return result;
 }
 

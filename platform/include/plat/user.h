@@ -170,10 +170,6 @@ constexpr DWORD WS_OVERLAPPEDWINDOW =
 
 constexpr int CW_USEDEFAULT = static_cast<int16_t>(0x8000);
 
-// A stock colour as a class brush: COLOR_x + 1.
-constexpr int COLOR_WINDOW = 5;
-constexpr int COLOR_BTNFACE = 15;
-
 struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc = nullptr;

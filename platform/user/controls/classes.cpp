@@ -1,6 +1,7 @@
 // The layer's own window classes and what the controls share.
 #include <strings.h>
 
+#include "plat/gdi.h"
 #include "user/state.h"
 
 namespace plat::user {
@@ -33,7 +34,7 @@ void RegisterBuiltinClasses() {
     c.style = b.style;
     c.lpfnWndProc = b.proc;
     c.lpszClassName = b.name;
-    if (b.proc == DialogClassProc) c.hbrBackground = HBRUSH{COLOR_BTNFACE + 1};
+    if (b.proc == DialogClassProc) c.hbrBackground = HBRUSH{GetStockObject(LTGRAY_BRUSH)};
     RegisterClass(&c);
   }
 }

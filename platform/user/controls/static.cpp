@@ -1,5 +1,6 @@
 // Static controls: texts (drawn by their views), and the drawn kinds: filled
 // rectangles, frames and icons, painted on the control's own surface.
+#include "plat/gdi.h"
 #include "user/pixels.h"
 #include "user/state.h"
 #include "view/backend.h"
@@ -8,19 +9,16 @@ namespace plat::user {
 
 namespace {
 
-constexpr int COLOR_WINDOWFRAME = 6;
-constexpr int COLOR_BTNSHADOW = 16;
-
-// The system colour of a rectangle or frame style, 0 for the other kinds.
-int ColourOfKind(DWORD kind) {
+// The stock brush of a rectangle or frame style, -1 for the other kinds.
+int BrushOfKind(DWORD kind) {
   switch (kind) {
     case SS_BLACKRECT:
-    case SS_BLACKFRAME: return COLOR_WINDOWFRAME;
+    case SS_BLACKFRAME: return BLACK_BRUSH;
     case SS_GRAYRECT:
-    case SS_GRAYFRAME: return COLOR_BTNSHADOW;
+    case SS_GRAYFRAME: return GRAY_BRUSH;
     case SS_WHITERECT:
-    case SS_WHITEFRAME: return COLOR_WINDOW;
-    default: return 0;
+    case SS_WHITEFRAME: return WHITE_BRUSH;
+    default: return -1;
   }
 }
 
@@ -37,8 +35,8 @@ void Paint(HWND window) {
   const Window* w = Find(window);
   const DWORD kind = w->style & SS_TYPEMASK;
   const RECT client = ClientRect(*w);
-  if (const int colour = ColourOfKind(kind)) {
-    const HBRUSH brush{static_cast<uint16_t>(colour + 1)};
+  if (const int stock = BrushOfKind(kind); stock >= 0) {
+    const HBRUSH brush{GetStockObject(stock)};
     if (kind >= SS_BLACKFRAME) PaintFrame(window, client, brush);
     else pixels::Fill(window, client, brush);
   } else if (kind == SS_ICON && w->control.icon) {

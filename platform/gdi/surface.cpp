@@ -1,0 +1,96 @@
+// Surfaces, depth classes and the fixed palettes.
+#include <algorithm>
+#include <array>
+#include <new>
+
+#include "gdi/palette.h"
+#include "plat/surface.h"
+
+namespace plat {
+
+namespace {
+
+bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+bool SizeFits(int32_t width, int32_t height) {
+  if (width < 0 || height < 0) return false;
+  return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxSurfacePixels;
+}
+
+}  // namespace
+
+void Surface::markDirty(const RECT& r) {
+  const RECT c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
+  if (IsEmpty(c)) return;
+  if (IsEmpty(dirty)) {
+    dirty = c;
+    return;
+  }
+  dirty = RECT{std::min(dirty.left, c.left), std::min(dirty.top, c.top), std::max(dirty.right, c.right),
+               std::max(dirty.bottom, c.bottom)};
+}
+
+RECT Surface::takeDirty() {
+  const RECT r = dirty;
+  dirty = RECT{};
+  return r;
+}
+
+void Surface::fill(COLORREF c) {
+  std::fill(pixels.begin(), pixels.end(), PixelFromColor(NearestColor(depth, c)));
+  markDirty(bounds());
+}
+
+bool Surface::resize(int32_t newWidth, int32_t newHeight, COLORREF c) {
+  if (!SizeFits(newWidth, newHeight)) return false;
+  std::vector<Pixel> next;
+  try {
+    next.assign(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight),
+                PixelFromColor(NearestColor(depth, c)));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const int32_t keepW = std::min(width, newWidth), keepH = std::min(height, newHeight);
+  for (int32_t y = 0; y < keepH; ++y)
+    std::copy_n(row(y), keepW, next.data() + static_cast<size_t>(y) * static_cast<size_t>(newWidth));
+  pixels.swap(next);
+  width = newWidth;
+  height = newHeight;
+  dirty = RECT{};
+  markDirty(bounds());
+  return true;
+}
+
+std::unique_ptr<Surface> MakeSurface(int32_t width, int32_t height, int32_t depth, COLORREF c) {
+  if (!SizeFits(width, height)) return nullptr;
+  auto surface = std::make_unique<Surface>();
+  surface->width = width;
+  surface->height = height;
+  surface->depth = DepthClass(depth);
+  try {
+    surface->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height),
+                           PixelFromColor(NearestColor(surface->depth, c)));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return surface;
+}
+
+int32_t DepthClass(int32_t planesTimesBits) {
+  if (planesTimesBits < 2) return 1;
+  if (planesTimesBits <= 4) return 4;
+  if (planesTimesBits <= 8) return 8;
+  return 24;
+}
+
+COLORREF NearestColor(int32_t depth, COLORREF c) {
+  return ColorFromPixel(gdi::NearestPixel(depth, PixelFromColor(c)));
+}
+
+const Pixel* FixedPalette(int32_t depth, int* count) {
+  const auto entries = gdi::PaletteOf(depth);
+  if (count) *count = static_cast<int>(entries.size());
+  return entries.empty() ? nullptr : entries.data();
+}
+
+}  // namespace plat
