@@ -53,9 +53,12 @@ bool CreateControls(HWND dialog, HINSTANCE module, const DialogTemplate& t) {
   return true;
 }
 
+// A control's own visibility and state count, not the dialog's (it may not show yet).
+bool Usable(const Window& w) { return (w.style & WS_VISIBLE) && !(w.style & WS_DISABLED); }
+
 bool CanTakeFocus(HWND control) {
   const Window* w = Find(control);
-  return w && (w->style & WS_TABSTOP) && IsShown(control) && AcceptsInput(control);
+  return w && (w->style & WS_TABSTOP) && Usable(*w);
 }
 
 HWND FirstTabStop(HWND dialog) { return GetNextDlgTabItem(dialog, HWND{}, FALSE); }
@@ -144,7 +147,7 @@ HWND NextInGroup(HWND dialog, HWND control, bool previous) {
   const size_t n = end - start;
   for (size_t step = 1; step < n; ++step) {
     const size_t i = previous ? start + (at - start + n - step) % n : start + (at - start + step) % n;
-    if (IsShown(c[i]) && AcceptsInput(c[i])) return c[i];
+    if (Usable(*Find(c[i]))) return c[i];
   }
   return control;
 }
