@@ -3,6 +3,7 @@
 #include "view/view_api.h"
 
 #include "plat/codepage.h"
+#include "user/pixels.h"
 #include "user/state.h"
 #include "view/backend.h"
 
@@ -77,6 +78,11 @@ bool Describe(HWND window, WindowInfo* out) {
   out->modalDialog = w->dialog && w->dialog->modal;
   out->menu = w->menu;
   return true;
+}
+
+SurfaceImage SurfacePixels(HWND window) {
+  const user::pixels::Frame frame = user::pixels::Read(window);
+  return SurfaceImage{frame.pixels, frame.width, frame.height, frame.stride};
 }
 
 int SystemCursor(HCURSOR cursor) { return user::SystemCursorId(cursor); }

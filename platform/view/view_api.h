@@ -51,6 +51,14 @@ struct ScrollInfo {
   bool vertical = false;
 };
 ScrollInfo ScrollBarState(HWND bar);
+struct SurfaceImage {
+  const uint32_t* pixels = nullptr;  // 0x00RRGGBB, rows top-down
+  int width = 0;
+  int height = 0;
+  int stride = 0;  // pixels per row
+};
+// The window's backing surface as it is now.
+SurfaceImage SurfacePixels(HWND window);
 // The IDC_ value of a system cursor, 0 for a module's image.
 int SystemCursor(HCURSOR cursor);
 
