@@ -228,24 +228,21 @@ QScrollBar* MakeScrollBar(HWND window, bool vertical, QWidget* parent) {
   return bar;
 }
 
+template <class Button>
+Button* ReportingClicks(Button* button, HWND window) {
+  QObject::connect(button, &QAbstractButton::clicked, button, [window] { view::ButtonClicked(window); });
+  return button;
+}
+
 QWidget* MakeControl(HWND window, const view::WindowInfo& info, QWidget* parent) {
   switch (info.kind) {
-    case ViewKind::PushButton: {
-      auto* button = new QPushButton(parent);
-      QObject::connect(button, &QPushButton::clicked, button, [window] { view::ButtonClicked(window); });
-      return button;
-    }
+    case ViewKind::PushButton: return ReportingClicks(new QPushButton(parent), window);
     case ViewKind::RadioButton: {
-      auto* button = new ManualRadio(parent);
+      auto* button = ReportingClicks(new ManualRadio(parent), window);
       button->setAutoExclusive(false);
-      QObject::connect(button, &QAbstractButton::clicked, button, [window] { view::ButtonClicked(window); });
       return button;
     }
-    case ViewKind::CheckBox: {
-      auto* button = new ManualCheck(parent);
-      QObject::connect(button, &QAbstractButton::clicked, button, [window] { view::ButtonClicked(window); });
-      return button;
-    }
+    case ViewKind::CheckBox: return ReportingClicks(new ManualCheck(parent), window);
     case ViewKind::GroupBox: {
       auto* group = new QGroupBox(parent);
       group->setAttribute(Qt::WA_TransparentForMouseEvents);

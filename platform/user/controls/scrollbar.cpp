@@ -93,8 +93,8 @@ int GetScrollPos(HWND window, int bar) {
 void SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL) {
   ScrollState* s = ScrollStateOf(window, bar);
   if (!s) return;
-  s->minimum = static_cast<int16_t>(minimum);
-  s->maximum = static_cast<int16_t>(maximum);
+  s->minimum = std::clamp(minimum, -32768, 32767);
+  s->maximum = std::clamp(maximum, -32768, 32767);
   s->position = Clamp(*s, s->position);
   NotifyChanged(window, view::kState);
 }

@@ -52,6 +52,8 @@ class QtViewTest : public ::testing::Test {
       DispatchMessage(&m);
     }
   }
+  // The sample dialog, modeless and shown, its procedure logging into log.
+  HWND showSample(struct Seen* log);
   plat::testing::Session session;
   HINSTANCE module;
 };
@@ -69,6 +71,13 @@ BOOL RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   seen->commands.push_back({LOWORD(wParam), HIWORD(wParam)});
   if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, LOWORD(wParam));
   return TRUE;
+}
+
+HWND QtViewTest::showSample(Seen* log) {
+  seen = log;
+  const HWND dialog = CreateDialog(module, "SAMPLE", HWND{}, RecordingProc);
+  ShowWindow(dialog, SW_SHOW);
+  return dialog;
 }
 
 TEST_F(QtViewTest, ARealClickOnAButtonViewReachesTheDialogProcedure) {
@@ -92,9 +101,7 @@ TEST_F(QtViewTest, ARealClickOnAButtonViewReachesTheDialogProcedure) {
 
 TEST_F(QtViewTest, AScrollBarViewAsksAndStaysPutUntilTheApplicationSetsIt) {
   Seen log;
-  seen = &log;
-  const HWND dialog = CreateDialog(module, "SAMPLE", HWND{}, RecordingProc);
-  ShowWindow(dialog, SW_SHOW);
+  const HWND dialog = showSample(&log);
   const HWND bar = GetDlgItem(dialog, kSize);
   SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
   SetScrollPos(bar, SB_CTL, 40, TRUE);
@@ -113,9 +120,7 @@ TEST_F(QtViewTest, AScrollBarViewAsksAndStaysPutUntilTheApplicationSetsIt) {
 
 TEST_F(QtViewTest, RadioAndCheckViewsShowOnlyWhatTheApplicationChecked) {
   Seen log;
-  seen = &log;
-  const HWND dialog = CreateDialog(module, "SAMPLE", HWND{}, RecordingProc);
-  ShowWindow(dialog, SW_SHOW);
+  const HWND dialog = showSample(&log);
   auto* radio = dynamic_cast<QRadioButton*>(qt::ViewOf(GetDlgItem(dialog, kLandscape)));
   auto* check = dynamic_cast<QCheckBox*>(qt::ViewOf(GetDlgItem(dialog, kRedraw)));
   ASSERT_TRUE(radio && check);
@@ -135,9 +140,7 @@ TEST_F(QtViewTest, RadioAndCheckViewsShowOnlyWhatTheApplicationChecked) {
 
 TEST_F(QtViewTest, TypingIntoAnEditViewIsHeldToTheLimit) {
   Seen log;
-  seen = &log;
-  const HWND dialog = CreateDialog(module, "SAMPLE", HWND{}, RecordingProc);
-  ShowWindow(dialog, SW_SHOW);
+  const HWND dialog = showSample(&log);
   SendDlgItemMessage(dialog, kName, EM_LIMITTEXT, 5, 0);
   auto* edit = dynamic_cast<QLineEdit*>(qt::ViewOf(GetDlgItem(dialog, kName)));
   ASSERT_NE(edit, nullptr);

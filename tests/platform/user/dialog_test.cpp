@@ -20,15 +20,11 @@ constexpr UINT kPing = WM_USER + 20;
 constexpr UINT kPong = WM_USER + 21;
 constexpr UINT kDone = WM_USER + 22;
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public user_test::RecorderTest {
  protected:
   void SetUp() override {
-    module = RegisterModule("dialog-test");
-    user_test::RegisterRecorderClasses(module);
     RegisterSampleDialogs(module);
   }
-  plat::testing::Session session;
-  HINSTANCE module;
 };
 
 std::string ItemText(HWND dialog, int id) {

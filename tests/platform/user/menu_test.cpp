@@ -41,16 +41,12 @@ const MenuTemplate kMenus[] = {{"BAR", kBarItems, std::size(kBarItems)}, {"SETTI
 const ACCEL kKeys[] = {{FVIRTKEY, VK_DELETE, 25}, {FVIRTKEY | FALT, VK_BACK, 21}, {FVIRTKEY | FCONTROL, 'F', 26}};
 const AcceleratorTemplate kAccels[] = {{"KEYS", kKeys, std::size(kKeys)}};
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public user_test::RecorderTest {
  protected:
   void SetUp() override {
-    module = RegisterModule("menu-test");
-    user_test::RegisterRecorderClasses(module);
     RegisterMenuTemplates(module, kMenus, std::size(kMenus));
     RegisterAcceleratorTemplates(module, kAccels, std::size(kAccels));
   }
-  plat::testing::Session session;
-  HINSTANCE module;
 };
 
 TEST_F(MenuTest, TemplatesBuildBarsPopUpsAndSubMenusWithTheirStates) {

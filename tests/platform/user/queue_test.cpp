@@ -18,15 +18,7 @@ using user_test::TheRecorder;
 constexpr UINT kPing = WM_USER + 10;
 constexpr UINT kPong = WM_USER + 11;
 
-class QueueTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    module = RegisterModule("queue-test");
-    user_test::RegisterRecorderClasses(module);
-  }
-  plat::testing::Session session;
-  HINSTANCE module;
-};
+using QueueTest = user_test::RecorderTest;
 
 TEST_F(QueueTest, PostedMessagesArriveInOrderAfterTheSentOneReturns) {
   const HWND a = MakeTopLevel(module, "a");

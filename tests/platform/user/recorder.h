@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "plat/kernel.h"
 #include "plat/user.h"
+#include "testing/session.h"
 
 namespace user_test {
 
@@ -33,5 +37,13 @@ void RegisterRecorderClasses(plat::HINSTANCE module);
 plat::HWND MakeTopLevel(plat::HINSTANCE module, const char* title, bool visible = true);
 plat::HWND MakeChild(plat::HINSTANCE module, plat::HWND parent, int id, plat::RECT rect);
 plat::LRESULT RecorderProc(plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM);
+
+// A test with a fresh session and a module that has the recorder classes.
+class RecorderTest : public ::testing::Test {
+ protected:
+  RecorderTest() : module(plat::RegisterModule("user-test")) { RegisterRecorderClasses(module); }
+  plat::testing::Session session;
+  plat::HINSTANCE module;
+};
 
 }  // namespace user_test
