@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -61,7 +62,8 @@ view::FileRequest RequestOf(const OPENFILENAME& ofn, bool save) {
   request.save = save;
   request.owner = ofn.hwndOwner;
   request.title = Cp1252ToUtf8(ofn.lpstrTitle ? ofn.lpstrTitle : (save ? "Save As" : "Open"));
-  const std::string current = ofn.lpstrFile ? ofn.lpstrFile : "";
+  // The initial name is read no further than the buffer's size.
+  const std::string current = ofn.lpstrFile ? std::string(ofn.lpstrFile, strnlen(ofn.lpstrFile, ofn.nMaxFile)) : "";
   const size_t nameStart = NameStart(current);
   request.name = Cp1252ToUtf8(current.substr(nameStart));
   request.folder = Cp1252ToUtf8(ofn.lpstrInitialDir ? std::string(ofn.lpstrInitialDir) : current.substr(0, nameStart));

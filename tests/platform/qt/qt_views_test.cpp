@@ -40,6 +40,7 @@ class QtViewTest : public ::testing::Test {
     RegisterSampleDialogs(module);
   }
   void TearDown() override {
+    TheRecorder().hook = nullptr;
     user::ResetAll();
     qt::StopBackend();
   }

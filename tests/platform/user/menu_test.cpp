@@ -387,7 +387,7 @@ TEST_F(MenuTest, FileDialogsApplyTheRequestsRules) {
   EXPECT_TRUE(GetOpenFileName(&request));
   EXPECT_EQ(std::string(file), existing);
 
-  char tiny[4];
+  char tiny[4] = "";
   request.lpstrFile = tiny;
   request.nMaxFile = sizeof tiny;
   session.nextOpenFile(existing);

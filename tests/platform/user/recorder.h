@@ -42,6 +42,8 @@ plat::LRESULT RecorderProc(plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM);
 class RecorderTest : public ::testing::Test {
  protected:
   RecorderTest() : module(plat::RegisterModule("user-test")) { RegisterRecorderClasses(module); }
+  // The hook may hold the test's locals: it goes before the session destroys the windows.
+  ~RecorderTest() override { TheRecorder().hook = nullptr; }
   plat::testing::Session session;
   plat::HINSTANCE module;
 };
