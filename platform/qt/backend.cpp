@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QSessionManager>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -202,6 +203,13 @@ bool StartBackend(int& argc, char** argv) {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     SetScreenSize(screen->geometry().width(), screen->geometry().height());
   view::Install(&kQtBackend);
+  static bool sessionConnected = false;
+  if (!sessionConnected) {
+    sessionConnected = true;
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager& manager) {
+      if (!view::EndSessionRequested()) manager.cancel();
+    });
+  }
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +29,7 @@ namespace {
 using view::ViewKind;
 
 constexpr const char* kWindowProperty = "glyphoraWindow";
+constexpr const char* kColouredProperty = "glyphoraColoured";
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -158,8 +160,11 @@ class ManualCheck : public QCheckBox {
   void nextCheckState() override {}
 };
 
+void SyncColours(QWidget* widget, HWND window);
+
 // Dialog keys (Enter, Esc, Tab) of every control go to the layer, which runs the
-// dialog keyboard; focus taken by a click is the layer's focus too.
+// dialog keyboard; focus taken by a click is the layer's focus too. The colours are
+// asked for when the control first shows, as its parent is set up by then.
 class ControlKeys : public QObject {
  public:
   using QObject::QObject;
@@ -169,6 +174,10 @@ class ControlKeys : public QObject {
     auto* widget = static_cast<QWidget*>(object);
     const HWND window = WindowOfView(widget);
     if (event->type() == QEvent::FocusIn) view::FocusTaken(window);
+    if (event->type() == QEvent::Show && !widget->property(kColouredProperty).toBool()) {
+      widget->setProperty(kColouredProperty, true);
+      SyncColours(widget, window);
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
@@ -301,6 +310,21 @@ void SyncStyle(QWidget* widget, HWND window, const view::WindowInfo& info) {
                                            : Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(kind != SS_LEFTNOWORDWRAP && kind != SS_SIMPLE);
   }
+}
+
+QColor ColourOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// The parent's WM_CTLCOLOR answer, as the control's palette.
+void SyncColours(QWidget* widget, HWND window) {
+  view::ControlColours colours;
+  if (!view::AskControlColours(window, &colours)) return;
+  QPalette palette = widget->palette();
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+    palette.setColor(role, ColourOf(colours.background));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    palette.setColor(role, ColourOf(colours.text));
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
 }
 
 void SyncState(QWidget* widget, HWND window) {

@@ -5,6 +5,7 @@
 
 #include "base/copy_text.h"
 #include "plat/codepage.h"
+#include "user/pixels.h"
 #include "user/state.h"
 
 namespace plat::user {
@@ -265,6 +266,14 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
       if (IsChild(dialog, HwndFromParam(wParam))) d->lastFocus = HwndFromParam(wParam);
       return 0;
+    case WM_ERASEBKGND: {
+      // The dialog's procedure may choose the background through WM_CTLCOLOR.
+      const LRESULT brush = SendMessage(dialog, WM_CTLCOLOR, wParam, MAKELPARAM(dialog.id, CTLCOLOR_DLG));
+      if (!brush) return DefWindowProc(dialog, message, wParam, lParam);
+      const Window* w = Find(dialog);
+      if (w) pixels::Fill(dialog, ClientRect(*w), HBRUSH{static_cast<uint16_t>(brush)});
+      return 1;
+    }
     default: return DefWindowProc(dialog, message, wParam, lParam);
   }
 }

@@ -2,7 +2,9 @@
 // turned into the layer's messages.
 #include "view/view_api.h"
 
+#include "gdi/objects.h"
 #include "plat/codepage.h"
+#include "plat/gdi.h"
 #include "user/pixels.h"
 #include "user/state.h"
 #include "view/backend.h"
@@ -83,6 +85,28 @@ bool Describe(HWND window, WindowInfo* out) {
 SurfaceImage SurfacePixels(HWND window) {
   const user::pixels::Frame frame = user::pixels::Read(window);
   return SurfaceImage{frame.pixels, frame.width, frame.height, frame.stride};
+}
+
+bool AskControlColours(HWND control, ControlColours* out) {
+  const Window* w = user::Find(control);
+  if (!w || !w->parent || !out) return false;
+  WORD type = CTLCOLOR_BTN;
+  switch (w->control.kind) {
+    case ControlKind::Static: type = CTLCOLOR_STATIC; break;
+    case ControlKind::Edit:
+    case ControlKind::Combo: type = CTLCOLOR_EDIT; break;
+    case ControlKind::ScrollBar: type = CTLCOLOR_SCROLLBAR; break;
+    default: break;
+  }
+  const HDC dc = user::pixels::Open(control, nullptr);
+  const LRESULT answer = SendMessage(w->parent, WM_CTLCOLOR, dc.id, MAKELPARAM(control.id, type));
+  out->text = GetTextColor(dc);
+  out->transparent = GetBkMode(dc) == TRANSPARENT;
+  user::pixels::Close(dc);
+  const gdi::GdiObject* brush = gdi::FindObject(HGDIOBJ{static_cast<uint16_t>(answer)}, gdi::ObjectKind::Brush);
+  if (!answer || !brush || brush->style == static_cast<int>(BS_NULL)) return false;
+  out->background = brush->color;
+  return true;
 }
 
 int SystemCursor(HCURSOR cursor) { return user::SystemCursorId(cursor); }

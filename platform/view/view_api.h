@@ -59,6 +59,14 @@ struct SurfaceImage {
 };
 // The window's backing surface as it is now.
 SurfaceImage SurfacePixels(HWND window);
+// The colours the control's parent chose through WM_CTLCOLOR: false when it
+// answered no brush (the view keeps its own look).
+struct ControlColours {
+  COLORREF background = 0;
+  COLORREF text = 0;
+  bool transparent = false;
+};
+bool AskControlColours(HWND control, ControlColours* out);
 // The IDC_ value of a system cursor, 0 for a module's image.
 int SystemCursor(HCURSOR cursor);
 

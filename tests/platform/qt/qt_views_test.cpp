@@ -154,6 +154,23 @@ TEST_F(QtViewTest, TypingIntoAnEditViewIsHeldToTheLimit) {
   seen = nullptr;
 }
 
+BOOL ColouringProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_CTLCOLOR || HIWORD(static_cast<uintptr_t>(lParam)) != CTLCOLOR_STATIC) return message == WM_INITDIALOG;
+  SetTextColor(HDC{static_cast<uint16_t>(wParam)}, RGB(200, 0, 0));
+  return GetStockObject(LTGRAY_BRUSH).id;
+}
+
+TEST_F(QtViewTest, ControlViewsTakeTheColoursTheDialogAnswersToCtlColor) {
+  const HWND dialog = CreateDialog(module, "SAMPLE", HWND{}, ColouringProc);
+  ShowWindow(dialog, SW_SHOW);
+  QWidget* label = qt::ViewOf(GetDlgItem(dialog, kNameLabel));
+  QWidget* button = qt::ViewOf(GetDlgItem(dialog, IDOK));
+  ASSERT_TRUE(label && button);
+  EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+  EXPECT_NE(button->palette().color(QPalette::ButtonText), QColor(200, 0, 0));  // not asked for buttons
+}
+
 const MenuItemTemplate kBar[] = {{MF_POPUP | MF_END, 0, "&File"}, {MF_STRING, 10, "&Open"}, {MF_STRING | MF_GRAYED | MF_END, 11, "&Save"}};
 const MenuTemplate kMenus[] = {{"BAR", kBar, 3}};
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "plat/gdi.h"
 #include "plat/kernel.h"
 #include "recorder.h"
 #include "samples/sample_dialogs.h"
@@ -453,6 +454,39 @@ TEST_F(DialogTest, MessageBoxesRunOnTheLayersLoop) {
   session.onDialog(MESSAGEBOX_TEMPLATE, [&](HWND) { session.key(WM_KEYDOWN, VK_ESCAPE); });
   EXPECT_EQ(MessageBox(HWND{}, "Done.", nullptr, MB_OK), IDOK);
   EXPECT_EQ(session.messageBoxes()[1].caption, "Error");
+}
+
+TEST_F(DialogTest, TheDialogProcedureChoosesItsBackgroundThroughCtlColor) {
+  const auto proc = [](HWND, UINT message, WPARAM, LPARAM lParam) -> BOOL {
+    if (message == WM_CTLCOLOR && HIWORD(static_cast<uintptr_t>(lParam)) == CTLCOLOR_DLG)
+      return GetStockObject(DKGRAY_BRUSH).id;
+    return message == WM_INITDIALOG;
+  };
+  const HWND dialog = CreateDialogParam(module, "SAMPLE", HWND{}, proc, 0);
+  ShowWindow(dialog, SW_SHOW);
+  session.pumpUntilIdle();
+  EXPECT_EQ(session.pixel(dialog, 2, 2), 0x404040u);
+  const HWND plain = CreateDialogParam(module, "SAMPLE", HWND{}, RecordScrollProc, 0);
+  ShowWindow(plain, SW_SHOW);
+  session.pumpUntilIdle();
+  EXPECT_EQ(session.pixel(plain, 2, 2), 0xC0C0C0u);  // the dialog class's light grey
+}
+
+TEST_F(DialogTest, TheSessionEndsOnlyWhenNoWindowRefuses) {
+  const HWND a = MakeTopLevel(module, "a");
+  const HWND b = MakeTopLevel(module, "b");
+  bool refuse = true;
+  TheRecorder().hook = [&](HWND w, UINT m, WPARAM, LPARAM, LRESULT* result) {
+    if (m != WM_QUERYENDSESSION || w != b) return false;
+    *result = refuse ? FALSE : TRUE;
+    return true;
+  };
+  EXPECT_FALSE(view::EndSessionRequested());
+  refuse = false;
+  EXPECT_TRUE(view::EndSessionRequested());
+  std::vector<std::pair<HWND, WPARAM>> ends;
+  for (const auto& l : TheRecorder().only(WM_ENDSESSION)) ends.push_back({l.window, l.wParam});
+  EXPECT_EQ(ends, (std::vector<std::pair<HWND, WPARAM>>{{a, 0}, {b, 0}, {a, 1}, {b, 1}}));
 }
 
 TEST_F(DialogTest, AModalLoopThatNothingCanEndGivesUpInsteadOfHanging) {
