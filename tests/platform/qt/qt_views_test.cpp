@@ -168,7 +168,7 @@ TEST_F(QtViewTest, ControlViewsTakeTheColoursTheDialogAnswersToCtlColor) {
   ASSERT_TRUE(label && button);
   EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
   EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(200, 0, 0));
-  EXPECT_NE(button->palette().color(QPalette::ButtonText), QColor(200, 0, 0));  // not asked for buttons
+  EXPECT_NE(button->palette().color(QPalette::ButtonText), QColor(200, 0, 0));  // no answer for buttons
 }
 
 const MenuItemTemplate kBar[] = {{MF_POPUP | MF_END, 0, "&File"}, {MF_STRING, 10, "&Open"}, {MF_STRING | MF_GRAYED | MF_END, 11, "&Save"}};
