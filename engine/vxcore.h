@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "plat/types.h"
+#include "plat/user.h"
 
 #if defined(VXCORE_BUILD)
 #define VX_EXPORT __attribute__((visibility("default")))
@@ -106,7 +107,7 @@ typedef struct ColorStruct {
 } ColorStruct;
 
 // Answers non-zero when it has written a colour into the copy it was given.
-typedef int16_t (*LoadColorProc)(void* dialog, ColorStruct* color, intptr_t loadColorData);
+typedef int16_t (*LoadColorProc)(plat::HWND dialog, ColorStruct* color, intptr_t loadColorData);
 
 // The colour chooser's working record; the model conversions set sourceModel to the
 // model the record had before.
@@ -402,6 +403,42 @@ VX_EXPORT void VX_FLATTENLINE(int16_t ctx, int32_t x1, int32_t y1, int32_t x2, i
 VX_EXPORT void VX_PLOTPATH(int16_t ctx, VxPlotProc proc, void* data);
 // Every integer user-space point along the flattened current path; the path is kept.
 VX_EXPORT void VX_PATHTOPOINTS(int16_t ctx, VxIntPointProc proc, void* data);
+
+// ---- Colour and font choosers ----------------------------------------------------
+// Modal dialogs of the engine. Their window classes are registered while the library is
+// loaded; the window procedures are exported for those classes.
+
+// Runs the colour chooser on a copy of *color: 1 and *color updated when the user chose
+// OK; 0 and *color untouched on Cancel, on closing and when the dialog cannot open.
+// loadColor (or null) fills a copy of the colour on "Load Color...".
+VX_EXPORT int16_t VX_SELECTCOLORDLG(plat::HWND owner, ColorStruct* color, LoadColorProc loadColor,
+                                    intptr_t loadColorData);
+// Applies one scroll message (code, thumb) to *component of the record: the bar, the
+// value text textId and the sample sampleId of dialog follow it.
+VX_EXPORT void VX_DOCOLORCONTROL(ColorStructEx* record, plat::HWND dialog, int16_t code, plat::HWND bar,
+                                 int16_t thumb, int16_t textId, int16_t sampleId, double* component);
+// Sets bar's range and position and the value text for a component v on range's scale.
+VX_EXPORT void VX_INITCOLORSCROLLER(plat::HWND dialog, int16_t barId, int16_t textId, double v, int16_t range,
+                                    int16_t redraw);
+// Repaints the sample control at once without erasing it; the last three arguments are
+// not used.
+VX_EXPORT void VX_PAINTCOLORSTRUCTDIALOGSAMPLE(plat::HWND dialog, int16_t sampleId, int16_t unused1,
+                                               int16_t unused2, int16_t unused3);
+// The same for sample 100 of a colour chooser: 1.
+VX_EXPORT int16_t VX_PAINTSAMPLEBOXINDIALOG(plat::HWND dialog, int16_t unused1, int16_t unused2);
+
+// Window procedures of "VxDialogClass", "VxRainbowBtnClass", "VxColorBtnClass",
+// "VxColorSampleClass" and "VxFontSampleClass".
+VX_EXPORT plat::LRESULT VX_DIALOGPROC(plat::HWND window, plat::UINT message, plat::WPARAM wParam,
+                                      plat::LPARAM lParam);
+VX_EXPORT plat::LRESULT VX_RAINBOWBTNPROC(plat::HWND window, plat::UINT message, plat::WPARAM wParam,
+                                          plat::LPARAM lParam);
+VX_EXPORT plat::LRESULT VX_COLORBTNPROC(plat::HWND window, plat::UINT message, plat::WPARAM wParam,
+                                        plat::LPARAM lParam);
+VX_EXPORT plat::LRESULT VX_COLORSAMPLEPROC(plat::HWND window, plat::UINT message, plat::WPARAM wParam,
+                                           plat::LPARAM lParam);
+VX_EXPORT plat::LRESULT VX_FONTSAMPLEPROC(plat::HWND window, plat::UINT message, plat::WPARAM wParam,
+                                          plat::LPARAM lParam);
 
 #ifdef __cplusplus
 }

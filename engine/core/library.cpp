@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "dialogs/chooser.h"
 #include "resources/engine/strings.h"
 
 namespace vx {
@@ -49,6 +50,7 @@ struct LoadStage {
 constexpr LoadStage kLoadStages[] = {
     {RegisterEngineResources, KeepEngineResources},
     {AllocateContextTable, FreeContextTable},
+    {dialogs::RegisterChooserClasses, dialogs::UnregisterChooserClasses},
 };
 constexpr int kStageCount = sizeof kLoadStages / sizeof kLoadStages[0];
 

@@ -1,0 +1,28 @@
+// What the engine's choosers share: the working records their dialogs and controls
+// reach through the dialog window, the controls' colours, and the window classes.
+#pragma once
+
+#include "plat/user.h"
+#include "vxcore.h"
+
+namespace vx::dialogs {
+
+// Attaches a chooser's working record to its dialog for the dialog's lifetime.
+void AttachRecord(plat::HWND dialog, void* record);
+// The record of the dialog that window is, or whose control it is; null outside one.
+void* RecordOf(plat::HWND window);
+inline ColorStructEx* ColorRecordOf(plat::HWND window) { return static_cast<ColorStructEx*>(RecordOf(window)); }
+
+// The answer of the engine's windows to WM_CTLCOLOR: black text on a transparent
+// light grey background, and the light grey stock brush.
+plat::LRESULT AnswerControlColor(plat::WPARAM dc);
+
+// Invalidates a control (erasing its background when asked) and repaints it at once.
+void RepaintNow(plat::HWND control, bool erase);
+
+// The library load stage: the chooser templates and the five window classes. It
+// always succeeds; without its classes a chooser cannot open and says so.
+bool RegisterChooserClasses();
+void UnregisterChooserClasses();
+
+}  // namespace vx::dialogs

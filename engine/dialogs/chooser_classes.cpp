@@ -1,0 +1,89 @@
+// The engine's dialog window classes, registered while the library is loaded, and the
+// dialog class's window procedure.
+#include <iterator>
+
+#include "dialogs/chooser.h"
+#include "library.h"
+#include "plat/gdi.h"
+#include "resources/engine/chooser_dialogs.h"
+
+namespace vx::dialogs {
+
+namespace {
+
+using namespace plat;
+
+constexpr const char* kRecordProp = "VxChooserRecord";
+constexpr UINT kByteAlignClient = 0x1000;
+constexpr UINT kByteAlignWindow = 0x2000;
+constexpr int kDialogWindowExtra = 30;
+
+struct ChooserClass {
+  const char* name;
+  WNDPROC proc;
+  UINT style;
+  int windowExtra;
+};
+
+const ChooserClass kClasses[] = {
+    {resources::kVxDialogClass, VX_DIALOGPROC, CS_SAVEBITS, kDialogWindowExtra},
+    {resources::kVxRainbowBtnClass, VX_RAINBOWBTNPROC, 0, 0},
+    {resources::kVxColorBtnClass, VX_COLORBTNPROC, CS_VREDRAW | CS_HREDRAW | kByteAlignClient | kByteAlignWindow, 0},
+    {resources::kVxColorSampleClass, VX_COLORSAMPLEPROC, 0, 0},
+    {resources::kVxFontSampleClass, VX_FONTSAMPLEPROC, 0, 0},
+};
+
+}  // namespace
+
+void AttachRecord(HWND dialog, void* record) { SetProp(dialog, kRecordProp, record); }
+
+void* RecordOf(HWND window) {
+  if (void* record = GetProp(window, kRecordProp)) return record;
+  const HWND parent = GetParent(window);
+  return parent ? GetProp(parent, kRecordProp) : nullptr;
+}
+
+LRESULT AnswerControlColor(WPARAM dc) {
+  const HDC target{static_cast<uint16_t>(dc)};
+  SetBkColor(target, RGB(0xC0, 0xC0, 0xC0));
+  SetBkMode(target, TRANSPARENT);
+  SetTextColor(target, RGB(0, 0, 0));
+  return GetStockObject(LTGRAY_BRUSH).id;
+}
+
+void RepaintNow(HWND control, bool erase) {
+  InvalidateRect(control, nullptr, erase ? TRUE : FALSE);
+  UpdateWindow(control);
+}
+
+bool RegisterChooserClasses() {
+  const HINSTANCE module = TheLibrary().module;
+  resources::RegisterChooserTemplates(module);
+  for (const ChooserClass& c : kClasses) {
+    WNDCLASS wc;
+    wc.style = c.style;
+    wc.lpfnWndProc = c.proc;
+    wc.cbWndExtra = c.windowExtra;
+    wc.hInstance = module;
+    wc.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
+    wc.hbrBackground = HBRUSH{GetStockObject(LTGRAY_BRUSH)};
+    wc.lpszClassName = c.name;
+    RegisterClass(&wc);
+  }
+  return true;
+}
+
+void UnregisterChooserClasses() {
+  for (const ChooserClass& c : kClasses) UnregisterClass(c.name, TheLibrary().module);
+}
+
+}  // namespace vx::dialogs
+
+extern "C" {
+
+plat::LRESULT VX_DIALOGPROC(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
+  if (message == plat::WM_CTLCOLOR) return vx::dialogs::AnswerControlColor(wParam);
+  return plat::DefDlgProc(dialog, message, wParam, lParam);
+}
+
+}  // extern "C"
