@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "text/font_list.h"
+
 namespace vx {
 
 Library& TheLibrary() {
@@ -34,6 +36,7 @@ struct LoadStage {
 // In load order. ATM detection and the font list come before the context table; the
 // glyph-outline defaults, the dialog window classes and the ATM callback instances after.
 constexpr LoadStage kLoadStages[] = {
+    {LoadFontList, UnloadFontList},
     {AllocateContextTable, FreeContextTable},
 };
 constexpr int kStageCount = sizeof kLoadStages / sizeof kLoadStages[0];
