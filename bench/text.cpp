@@ -10,6 +10,8 @@
 
 #include "plat/fonts.h"
 #include "plat/gdi.h"
+#include "report.h"
+#include "runner.h"
 #include "text/outline.h"
 #include "vxcore.h"
 
@@ -26,33 +28,22 @@ constexpr int kHeight = 60;
 class Page {
  public:
   Page() {
-    dc_ = plat::CreateCompatibleDC(plat::HDC{});
-    bitmap_ = plat::CreateCompatibleBitmap(plat::HDC{}, kWidth, kHeight);
-    previous_ = plat::SelectObject(dc_, bitmap_);
-    plat::PatBlt(dc_, 0, 0, kWidth, kHeight, plat::WHITENESS);
     VX_START(&ctx_);
     const IntRect bounds{0, 0, kWidth, kHeight};
     VX_AUTOSETUP(ctx_, plat::HWND{}, plat::HDC{}, 0, 0, 0, &bounds, 0, 0);
     VX_FINDFONTSETFONT(ctx_, kFont, static_cast<int16_t>(std::string(kFont).size()));
     VX_SCALEFONT(ctx_, kSize);
   }
-  ~Page() {
-    VX_QUIT(&ctx_);
-    plat::SelectObject(dc_, previous_);
-    plat::DeleteObject(bitmap_);
-    plat::DeleteDC(dc_);
-  }
+  ~Page() { VX_QUIT(&ctx_); }
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
 
   int16_t ctx() const { return ctx_; }
-  plat::HDC dc() const { return dc_; }
+  plat::HDC dc() const { return canvas_.dc(); }
 
  private:
+  vx::scene::Canvas canvas_{kWidth, kHeight};
   int16_t ctx_ = 0;
-  plat::HDC dc_;
-  plat::HBITMAP bitmap_;
-  plat::HGDIOBJ previous_;
 };
 
 // The native outlines of the line's characters at 1000 units per em.
@@ -171,26 +162,14 @@ void BM_CairoShowText(benchmark::State& state) {
 }
 BENCHMARK(BM_CairoShowText);
 
-// Keeps the rate of VX_SHOW for the closing line.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  double showPerSecond = 0;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.benchmark_name() == "BM_Show" && run.counters.count("items_per_second"))
-        showPerSecond = run.counters.at("items_per_second");
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Reporter reporter;
+  bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("text: %.1f kglyphs/s\n", reporter.showPerSecond / 1e3);
+  std::printf("text: %.1f kglyphs/s\n", reporter.rate("BM_Show") / 1e3);
   return 0;
 }

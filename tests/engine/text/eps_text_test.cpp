@@ -33,7 +33,7 @@ struct InkMask {
   int count() const { return static_cast<int>(std::count(ink.begin(), ink.end(), true)); }
 };
 
-bool Inked(uint32_t rgb) { return (rgb & 0xFF) < 128 || (rgb >> 8 & 0xFF) < 128 || (rgb >> 16 & 0xFF) < 128; }
+bool IsInk(uint32_t rgb) { return (rgb & 0xFF) < 128 || (rgb >> 8 & 0xFF) < 128 || (rgb >> 16 & 0xFF) < 128; }
 
 // Inked pixels of one picture without ink near them in the other.
 int Strays(const InkMask& a, const InkMask& b) {
@@ -65,7 +65,7 @@ class EpsText : public TextTest {
 TEST_F(EpsText, ShownTextRendersInGhostscriptLikeOnTheDevice) {
   SKIP_WITHOUT_GHOSTSCRIPT();
   Canvas device(kWidth, kHeight);
-  drawOn(device);
+  drawOn(kWidth, kHeight);
   showText(device.dc());
 
   testing_support::TempFolder folder;
@@ -91,8 +91,8 @@ TEST_F(EpsText, ShownTextRendersInGhostscriptLikeOnTheDevice) {
   ASSERT_EQ(page.width, kWidth);
   ASSERT_EQ(page.height, kHeight);
   InkMask ours{{}}, theirs{{}};
-  for (const plat::COLORREF p : device.pixels()) ours.ink.push_back(Inked(p));
-  for (const uint32_t p : page.pixels) theirs.ink.push_back(Inked(p));
+  for (const plat::Pixel p : Pixels(device)) ours.ink.push_back(IsInk(p));
+  for (const uint32_t p : page.pixels) theirs.ink.push_back(IsInk(p));
   EXPECT_GT(ours.count(), 2000);
   EXPECT_EQ(Strays(ours, theirs), 0);
   EXPECT_EQ(Strays(theirs, ours), 0);

@@ -10,18 +10,20 @@ namespace text_test {
 namespace {
 
 constexpr double kSize = 60;
+constexpr int kWidth = 240;
+constexpr int kHeight = 100;
 
 class Show : public TextTest {
  protected:
   void SetUp() override {
     TextTest::SetUp();
-    drawOn(canvas_);
+    drawOn(kWidth, kHeight);
     select("DejaVu Sans");
     VX_SCALEFONT(ctx_, kSize);
   }
 
   // Paints the characters one at a time with VX_CHARPATH and VX_FILL, each at its point.
-  void fillEach(Canvas& canvas, const std::vector<std::pair<char, vx::Point>>& placed) {
+  void fillEach(const Canvas& canvas, const std::vector<std::pair<char, vx::Point>>& placed) {
     for (const auto& [ch, at] : placed) {
       VX_MOVETO(ctx_, at.x, at.y);
       VX_CHARPATH(ctx_, &ch, 1, 0);
@@ -30,8 +32,8 @@ class Show : public TextTest {
   }
   double advance(char ch) { return stringWidth(std::string(1, ch)); }
 
-  Canvas canvas_{240, 100};
-  Canvas expected_{240, 100};
+  Canvas canvas_{kWidth, kHeight};
+  Canvas expected_{kWidth, kHeight};
 };
 
 TEST_F(Show, PaintsEachCharacterAsItsFilledOutlineAndMovesOnlyTheCurrentPoint) {
@@ -42,8 +44,8 @@ TEST_F(Show, PaintsEachCharacterAsItsFilledOutlineAndMovesOnlyTheCurrentPoint) {
   EXPECT_EQ(context().Level, 1);
   VX_NEWPATH(ctx_);
   fillEach(expected_, {{'H', {10, 30}}, {'g', {10 + advance('H'), 30}}});
-  EXPECT_GT(canvas_.inked(), 500);
-  EXPECT_EQ(canvas_.differences(expected_), 0);
+  EXPECT_GT(Inked(canvas_), 500);
+  EXPECT_EQ(Differences(canvas_, expected_), 0);
 }
 
 TEST_F(Show, ConsecutiveShowsContinueWhereTheLastEnded) {
@@ -53,7 +55,7 @@ TEST_F(Show, ConsecutiveShowsContinueWhereTheLastEnded) {
   VX_NEWPATH(ctx_);
   VX_MOVETO(ctx_, 10, 30);
   VX_SHOW(ctx_, expected_.dc(), "Hg", 2);
-  EXPECT_EQ(canvas_.differences(expected_), 0);
+  EXPECT_EQ(Differences(canvas_, expected_), 0);
 }
 
 TEST_F(Show, TextTakesTheCurrentColour) {
@@ -61,10 +63,10 @@ TEST_F(Show, TextTakesTheCurrentColour) {
   VX_MOVETO(ctx_, 10, 30);
   VX_SHOW(ctx_, canvas_.dc(), "W", 1);
   int red = 0;
-  for (const plat::COLORREF p : canvas_.pixels()) {
-    if (p == plat::RGB(255, 255, 255)) continue;
-    EXPECT_EQ(p, plat::RGB(255, 0, 0));
-    red += p == plat::RGB(255, 0, 0);
+  for (const plat::Pixel p : Pixels(canvas_)) {
+    if (p == 0xFFFFFF) continue;
+    EXPECT_EQ(p, 0xFF0000u);
+    red += p == 0xFF0000;
   }
   EXPECT_GT(red, 300);
 }
@@ -78,7 +80,7 @@ TEST_F(Show, AshowSpacesOnlyBetweenCharacters) {
   EXPECT_EQ(currentPoint(), end) << "an empty text does not move";
   VX_NEWPATH(ctx_);
   fillEach(expected_, {{'A', {10, 30}}, {'V', {10 + advance('A') + 10, 34}}});
-  EXPECT_EQ(canvas_.differences(expected_), 0);
+  EXPECT_EQ(Differences(canvas_, expected_), 0);
 }
 
 TEST_F(Show, WidthshowShiftsTheDesignatedCharacterAndAllAfterIt) {
@@ -87,7 +89,7 @@ TEST_F(Show, WidthshowShiftsTheDesignatedCharacterAndAllAfterIt) {
   EXPECT_EQ(currentPoint(), (vx::Point{10 + stringWidth("a b") + 7, 33}));
   VX_NEWPATH(ctx_);
   fillEach(expected_, {{'a', {10, 30}}, {'b', {10 + advance('a') + advance(' ') + 7, 33}}});
-  EXPECT_EQ(canvas_.differences(expected_), 0);
+  EXPECT_EQ(Differences(canvas_, expected_), 0);
 }
 
 TEST_F(Show, AwidthshowAddsBothSpacings) {
@@ -119,7 +121,7 @@ TEST_F(Show, KshowCallsTheProcedureBetweenCharacters) {
   fillEach(expected_, {{'T', {10, 30}},
                        {'\xE9', {10 + advance('T') - 6, 30}},
                        {'o', {10 + advance('T') + advance('\xE9') - 12, 30}}});
-  EXPECT_EQ(canvas_.differences(expected_), 0);
+  EXPECT_EQ(Differences(canvas_, expected_), 0);
 
   log.pairs.clear();
   VX_KSHOW(ctx_, canvas_.dc(), "x", 1, Kern, reinterpret_cast<intptr_t>(&log));
@@ -140,10 +142,10 @@ TEST_F(Show, OutlinedCharactersAreStrokedAThirtySixthOfTheSizeWide) {
   VX_MOVETO(ctx_, 10, 20);
   VX_CHARPATH(ctx_, "O", 1, 0);
   VX_STROKE(ctx_, expected_.dc());
-  EXPECT_EQ(canvas_.differences(expected_), 0);
+  EXPECT_EQ(Differences(canvas_, expected_), 0);
   const int centre = 10 + static_cast<int>(advance('O') / 2);
-  EXPECT_EQ(plat::GetPixel(canvas_.dc(), centre, 100 - 1 - 20 - 33), plat::RGB(255, 255, 255)) << "not filled";
-  EXPECT_GT(canvas_.inked(), 200);
+  EXPECT_EQ(plat::GetPixel(canvas_.dc(), centre, kHeight - 1 - 20 - 33), plat::RGB(255, 255, 255)) << "not filled";
+  EXPECT_GT(Inked(canvas_), 200);
 }
 
 TEST_F(Show, NothingIsShownWhenTheStateCannotBeSaved) {
@@ -154,7 +156,7 @@ TEST_F(Show, NothingIsShownWhenTheStateCannotBeSaved) {
   VX_KSHOW(ctx_, canvas_.dc(), "AB", 2, Kern, reinterpret_cast<intptr_t>(&log));
   EXPECT_EQ(context().Level, 32);
   EXPECT_EQ(currentPoint(), (vx::Point{10 - 6, 30})) << "only the kerning moved";
-  EXPECT_EQ(canvas_.inked(), 0);
+  EXPECT_EQ(Inked(canvas_), 0);
   VX_GRESTOREALL(ctx_);
 
   // A path too long to be copied by a save.
@@ -164,12 +166,12 @@ TEST_F(Show, NothingIsShownWhenTheStateCannotBeSaved) {
   VX_SHOW(ctx_, canvas_.dc(), "A", 1);
   EXPECT_EQ(context().Level, 1);
   EXPECT_EQ(gstate().PathEnd, end);
-  EXPECT_EQ(canvas_.inked(), 0);
+  EXPECT_EQ(Inked(canvas_), 0);
 }
 
 TEST_F(Show, NothingIsShownWithoutACurrentPoint) {
   VX_SHOW(ctx_, canvas_.dc(), "A", 1);
-  EXPECT_EQ(canvas_.inked(), 0);
+  EXPECT_EQ(Inked(canvas_), 0);
   EXPECT_FALSE(gstate().hasCurrentPoint());
 }
 

@@ -1,5 +1,7 @@
 #include "text_fixture.h"
 
+#include <algorithm>
+
 #include "core/device.h"
 #include "core/library.h"
 #include "core/path.h"
@@ -21,38 +23,22 @@ void UsePinnedEngineFonts() {
   ReloadEngine();
 }
 
-Canvas::Canvas(int width, int height)
-    : width_(width),
-      height_(height),
-      dc_(plat::CreateCompatibleDC(plat::HDC{})),
-      bitmap_(plat::CreateCompatibleBitmap(plat::HDC{}, width, height)),
-      previous_(plat::SelectObject(dc_, bitmap_)) {
-  plat::PatBlt(dc_, 0, 0, width, height, plat::WHITENESS);
+std::vector<plat::Pixel> Pixels(const Canvas& canvas) {
+  const std::unique_ptr<plat::Surface> surface = canvas.surface();
+  EXPECT_NE(surface, nullptr);
+  return surface ? surface->pixels : std::vector<plat::Pixel>{};
 }
 
-Canvas::~Canvas() {
-  plat::SelectObject(dc_, previous_);
-  plat::DeleteObject(bitmap_);
-  plat::DeleteDC(dc_);
+int Inked(const Canvas& canvas) {
+  const std::vector<plat::Pixel> pixels = Pixels(canvas);
+  return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](plat::Pixel p) { return p != 0xFFFFFF; }));
 }
 
-std::vector<plat::COLORREF> Canvas::pixels() const {
-  std::vector<plat::COLORREF> all;
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) all.push_back(plat::GetPixel(dc_, x, y));
-  return all;
-}
-
-int Canvas::inked() const {
+int Differences(const Canvas& a, const Canvas& b) {
+  const std::vector<plat::Pixel> pa = Pixels(a), pb = Pixels(b);
+  EXPECT_EQ(pa.size(), pb.size());
   int n = 0;
-  for (const plat::COLORREF p : pixels()) n += p != plat::RGB(255, 255, 255);
-  return n;
-}
-
-int Canvas::differences(const Canvas& other) const {
-  const std::vector<plat::COLORREF> a = pixels(), b = other.pixels();
-  int n = 0;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+  for (size_t i = 0; i < pa.size() && i < pb.size(); ++i) n += pa[i] != pb[i];
   return n;
 }
 
@@ -102,8 +88,8 @@ void TextTest::selectAtGlyphUnits(const std::string& name) {
   VX_MAKEFONT(ctx_, 1000, 0, 0, 1000, 0, 0, nullptr);
 }
 
-void TextTest::drawOn(const Canvas& canvas) {
-  const IntRect bounds{0, 0, static_cast<int16_t>(canvas.width()), static_cast<int16_t>(canvas.height())};
+void TextTest::drawOn(int width, int height) {
+  const IntRect bounds{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
   VX_AUTOSETUP(ctx_, plat::HWND{}, plat::HDC{}, 0, 0, 0, &bounds, 0, 0);
 }
 

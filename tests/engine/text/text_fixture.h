@@ -10,7 +10,9 @@
 
 #include "core/context.h"
 #include "plat/gdi.h"
+#include "plat/surface.h"
 #include "platform/fonts/outline_decoder.h"
+#include "runner.h"
 #include "vxcore.h"
 
 namespace vx {
@@ -26,29 +28,14 @@ void UsePinnedEngineFonts();
 // Unloads and loads the library frame again, so that the font list is rebuilt.
 void ReloadEngine();
 
-// A white bitmap in a memory device.
-class Canvas {
- public:
-  Canvas(int width, int height);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+using vx::scene::Canvas;
 
-  plat::HDC dc() const { return dc_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  std::vector<plat::COLORREF> pixels() const;
-  // Pixels that are not white.
-  int inked() const;
-  // The number of pixels that differ from other's.
-  int differences(const Canvas& other) const;
-
- private:
-  int width_, height_;
-  plat::HDC dc_;
-  plat::HBITMAP bitmap_;
-  plat::HGDIOBJ previous_;
-};
+// The canvas's pixels (0x00RRGGBB), top row first.
+std::vector<plat::Pixel> Pixels(const Canvas& canvas);
+// Pixels that are not white.
+int Inked(const Canvas& canvas);
+// The number of pixels in which two canvases of one size differ.
+int Differences(const Canvas& a, const Canvas& b);
 
 // A measuring device of the given resolution for the contexts started while it lives.
 struct AspectDevice {
@@ -74,8 +61,8 @@ class TextTest : public ::testing::Test {
   std::string currentFont();
   // Selects the font at 1000 user units per em: glyph units are user units.
   void selectAtGlyphUnits(const std::string& name);
-  // One unit per pixel with y up on the canvas.
-  void drawOn(const Canvas& canvas);
+  // One unit per pixel with y up on a canvas of that size.
+  void drawOn(int width, int height);
   // The current path in user space, each contour closed by a line to its start.
   std::vector<Contour> pathContours();
   // The kinds of the current path's elements.
