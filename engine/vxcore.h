@@ -446,7 +446,7 @@ typedef void (*VxKshowProc)(int16_t ctx, int16_t previous, int16_t next, intptr_
 // Appends the characters' outlines at the current point to the path and moves the
 // current point past them; flag is ignored. Nothing without a current point.
 VX_EXPORT void VX_CHARPATH(int16_t ctx, const char* text, int16_t length, int16_t flag);
-// Paint the characters from the current point, one filled (or stroked) path each, in
+// Paints the characters from the current point, one filled (or stroked) path each, in
 // the current colour, on dc or into the EPS output; only the current point changes,
 // to the end of the text. Nothing without a current point, or when the graphics state
 // cannot be saved (level 32, a full store).
