@@ -47,8 +47,8 @@ class Atm : public ::testing::Test {
   }
   void TearDown() override {
     if (ctx_) {
-    EXPECT_EQ(VX_QUIT(&ctx_), VX_OK);
-  }
+      EXPECT_EQ(VX_QUIT(&ctx_), VX_OK);
+    }
     vx::UnloadLibraryFrame();
     atm_.reset();
     config_.reset();
@@ -175,6 +175,55 @@ TEST_F(Atm, OutlinesComeThroughTheCallbacksAndAdvancesThroughTheAspect) {
   VX_CURRENTPOINT(ctx_, &cx, &cy);
   EXPECT_EQ(cx, w);
   EXPECT_EQ(h, 0);
+}
+
+// An ATM whose outlines are scripted per character: 'e' an empty contour, 'f' a line
+// and then a failure; it serves every font.
+int16_t ServesAll(const char*, int16_t, plat::BYTE, plat::BYTE, plat::BYTE, int16_t*) { return 1; }
+int16_t ScriptedOutline(plat::HDC, plat::BYTE ch, const int32_t*, plat::ATMMoveToProc moveTo,
+                        plat::ATMLineToProc lineTo, plat::ATMCurveToProc, plat::ATMClosePathProc closePath,
+                        void* data) {
+  const plat::POINTFX p{{0, 100}, {0, 200}};
+  moveTo(&p, data);
+  if (ch == 'e') {
+    closePath(data);
+    return 0;
+  }
+  lineTo(&p, data);
+  return 1;
+}
+
+TEST_F(Atm, AnEmptyContourKeepsItsMoveAndAFailedOutlineLeavesNothingButTheAdvance) {
+  const plat::AtmProvider scripted{FakeAtm::kFileName, 1, ServesAll, ScriptedOutline};
+  load(nullptr);
+  plat::InstallAtmProvider(&scripted);
+  ReloadEngine();
+  ASSERT_EQ(VX_START(&ctx_), VX_OK);
+  VX_FINDFONTSETFONT(ctx_, "Courier", 7);
+  ASSERT_EQ(static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_))->current().FontKind, 1);
+  VX_MAKEFONT(ctx_, 1000, 0, 0, 1000, 0, 0, nullptr);
+  const auto kinds = [&] {
+    std::vector<uint8_t> k;
+    const auto& c = *static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_));
+    c.PathStore.forEach(c.current().PathStart, c.current().PathEnd, [&](const vx::PathElement& e) { k.push_back(e.kind); });
+    return k;
+  };
+  VX_MOVETO(ctx_, 0, 0);
+  VX_CHARPATH(ctx_, "e", 1, 0);
+  EXPECT_EQ(kinds(), (std::vector<uint8_t>{vx::kMoveTo}));
+  VX_NEWPATH(ctx_);
+  VX_MOVETO(ctx_, 0, 0);
+  VX_CHARPATH(ctx_, "f", 1, 0);
+  EXPECT_EQ(kinds(), (std::vector<uint8_t>{vx::kMoveTo})) << "the partial outline is discarded";
+  double llx = -1, lly = -1, urx = -1, ury = -1;
+  VX_PATHBBOX(ctx_, &llx, &lly, &urx, &ury);
+  double w = 0, h = 0;
+  VX_STRINGWIDTH(ctx_, "f", 1, &w, &h);
+  EXPECT_EQ(llx, w) << "only the move to the advance";
+  EXPECT_EQ(lly, 0);
+  EXPECT_EQ(VX_QUIT(&ctx_), VX_OK);
+  vx::UnloadLibraryFrame();
+  plat::InstallAtmProvider(nullptr);
 }
 
 }  // namespace
