@@ -49,8 +49,8 @@ class Page {
 // The native outlines of the line's characters at 1000 units per em.
 std::vector<std::vector<uint8_t>> NativeOutlines() {
   const plat::HDC dc = plat::CreateCompatibleDC(plat::HDC{});
-  const plat::HFONT font = plat::CreateFont(-1000, 0, 0, 0, 0, 0, 0, 0, plat::DEFAULT_CHARSET,
-                                            plat::OUT_TT_ONLY_PRECIS, plat::CLIP_LH_ANGLES, 0, 0, kFont);
+  const plat::HFONT font = plat::CreateFont(-1000, 0, 0, 0, 0, 0, 0, 0, plat::DEFAULT_CHARSET, plat::OUT_TT_ONLY_PRECIS,
+                                            plat::CLIP_LH_ANGLES, 0, 0, kFont);
   const plat::HGDIOBJ previous = plat::SelectObject(dc, font);
   const plat::MAT2 identity;
   std::vector<std::vector<uint8_t>> outlines;

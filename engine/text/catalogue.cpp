@@ -79,8 +79,8 @@ struct CatalogueBuild {
   bool add(const FontListEntry& entry) {
     std::vector<uint8_t> bytes;
     WriteFontListEntry(bytes, entry);
-    const bool written = plat::_lwrite(file, bytes.data(), static_cast<uint32_t>(bytes.size())) ==
-                         static_cast<int32_t>(bytes.size());
+    const bool written =
+        plat::_lwrite(file, bytes.data(), static_cast<uint32_t>(bytes.size())) == static_cast<int32_t>(bytes.size());
     ++state.FontCount;
     writeFailed |= !written;
     return written;
@@ -121,7 +121,8 @@ int EnumerateFamily(const plat::ENUMLOGFONT* font, const plat::NEWTEXTMETRIC*, i
 void ChooseSystemStandIn(CatalogueBuild& build) {
   if (build.defaultByName) return;
   char name[kFontNameCapacity + 1] = {};
-  if (plat::MatchFontFullName(kDefaultFamily, plat::FW_BOLD, plat::FALSE, name, static_cast<int>(sizeof name)) <= 0) return;
+  if (plat::MatchFontFullName(kDefaultFamily, plat::FW_BOLD, plat::FALSE, name, static_cast<int>(sizeof name)) <= 0)
+    return;
   const auto match = std::find_if(build.trueType.begin(), build.trueType.end(),
                                   [&](const FontListEntry& e) { return e.FullName == name; });
   if (match != build.trueType.end()) build.state.DefaultFontEntry = *match;
@@ -175,16 +176,16 @@ std::optional<FontListEntry> AtmFontLine(std::string_view rawLine) {
   const std::string_view text = line;
   const std::string name = Trimmed(BeforeEquals(text.substr(0, comma)));
   if (name.empty()) return std::nullopt;
-  const std::string style = UpperCased(Trimmed(BeforeEquals(comma == std::string::npos ? text : text.substr(comma + 1))));
+  const std::string style =
+      UpperCased(Trimmed(BeforeEquals(comma == std::string::npos ? text : text.substr(comma + 1))));
   const std::string upperName = UpperCased(name);
   FontListEntry entry{name, name, 0, 0, kAtmFont};
   for (const AtmStyle& s : kAtmStyles) {
     if (style != s.name) continue;
     entry.Weight = s.weight;
     entry.Italic = s.italic;
-    const bool suppressed = std::any_of(std::begin(s.suppressedBy), std::end(s.suppressedBy), [&](std::string_view w) {
-      return !w.empty() && Contains(upperName, w);
-    });
+    const bool suppressed = std::any_of(std::begin(s.suppressedBy), std::end(s.suppressedBy),
+                                        [&](std::string_view w) { return !w.empty() && Contains(upperName, w); });
     if (!suppressed) entry.FullName += s.suffix;
   }
   return entry;
@@ -192,8 +193,8 @@ std::optional<FontListEntry> AtmFontLine(std::string_view rawLine) {
 
 bool AtmServes(const FontState& s, const FontListEntry& entry) {
   int16_t flag = 0;
-  return s.ATMFontAvailable(entry.FaceName.c_str(), entry.Weight, static_cast<plat::BYTE>(entry.Italic), 0, 0,
-                            &flag) != 0;
+  return s.ATMFontAvailable(entry.FaceName.c_str(), entry.Weight, static_cast<plat::BYTE>(entry.Italic), 0, 0, &flag) !=
+         0;
 }
 
 // Reads lines up to the one that opens the [Fonts] section; false when there is none.

@@ -113,9 +113,7 @@ int16_t CopyName(std::string_view name, char* buffer, int size) {
 
 const FontFrame kFontFrame{StartContextFont, QuitContextFont, RestoreLevelFont};
 
-std::string_view FontNameOf(const GState& g) {
-  return {reinterpret_cast<const char*>(g.FontName + 1), g.FontName[0]};
-}
+std::string_view FontNameOf(const GState& g) { return {reinterpret_cast<const char*>(g.FontName + 1), g.FontName[0]}; }
 
 void SelectFont(EngineContext& c, std::string_view name) {
   GState& g = c.current();
@@ -168,7 +166,8 @@ void VX_SCALEFONT(int16_t ctx, double s) {
 }
 
 void VX_MAKEFONT(int16_t ctx, double a, double b, double c, double d, double tx, double ty, const Matrix* m) {
-  if (GState* g = CurrentGState(ctx)) g->FontMatrix = Concat(g->FontMatrix, m ? *m : SixNumberMatrix(a, b, c, d, tx, ty));
+  GState* g = CurrentGState(ctx);
+  if (g) g->FontMatrix = Concat(g->FontMatrix, m ? *m : SixNumberMatrix(a, b, c, d, tx, ty));
 }
 
 void VX_CURRENTFONTMATRIX(int16_t ctx, Matrix* m) {
@@ -190,8 +189,10 @@ void VX_SETFONTPAINTTYPE(int16_t ctx, int16_t paintType, double strokeWidth) {
   GState* g = CurrentGState(ctx);
   if (!g) return;
   g->FontPaintType = static_cast<uint8_t>(paintType & 0xFF);
-  if (paintType != 1) g->FontStrokeWidth = std::clamp(std::isnan(strokeWidth) ? 0.0 : strokeWidth, 0.0,
-                                                      static_cast<double>(std::max<int16_t>(g->MaxInt, 0)));
+  if (paintType == 1) return;
+  if (!(strokeWidth >= 0)) strokeWidth = 0;
+  if (strokeWidth > g->MaxInt) strokeWidth = g->MaxInt;
+  g->FontStrokeWidth = strokeWidth;
 }
 
 }  // extern "C"

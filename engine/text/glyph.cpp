@@ -35,12 +35,12 @@ void AppendGlyphElement(EngineContext& c, PathElement e, Point origin) {
 
 bool AppendTrueTypeOutline(EngineContext& c, uint8_t ch, Point origin) {
   plat::GLYPHMETRICS metrics;
-  const plat::DWORD size = plat::GetGlyphOutline(c.MeasuringDevice, ch, plat::GGO_NATIVE, &metrics, 0, nullptr,
-                                                 &kIdentityTransform);
+  const plat::DWORD size =
+      plat::GetGlyphOutline(c.MeasuringDevice, ch, plat::GGO_NATIVE, &metrics, 0, nullptr, &kIdentityTransform);
   if (size == plat::GDI_ERROR || size == 0 || size > kGlyphOutlineLimit) return false;
   auto* buffer = static_cast<uint8_t*>(c.GlyphBuffer.data);
-  const plat::DWORD got = plat::GetGlyphOutline(c.MeasuringDevice, ch, plat::GGO_NATIVE, &metrics, size, buffer,
-                                                &kIdentityTransform);
+  const plat::DWORD got =
+      plat::GetGlyphOutline(c.MeasuringDevice, ch, plat::GGO_NATIVE, &metrics, size, buffer, &kIdentityTransform);
   if (got == plat::GDI_ERROR || got > size) return false;
   return DecodeNativeOutline(buffer, got, [&](const PathElement& e) { AppendGlyphElement(c, e, origin); });
 }
@@ -49,8 +49,8 @@ bool AppendAtmOutline(int16_t ctx, EngineContext& c, uint8_t ch, Point origin) {
   const FontState& s = Fonts();
   if (!s.ATMGetOutline) return false;
   AtmCallbackData data{ctx, origin};
-  return s.ATMGetOutline(c.MeasuringDevice, ch, kAtmOutlineMatrix, VX_ATMMOVETOFN, VX_ATMLINETOFN,
-                         VX_ATMCURVETOFN, VX_ATMCLOSEPATHFN, &data) == 0;
+  return s.ATMGetOutline(c.MeasuringDevice, ch, kAtmOutlineMatrix, VX_ATMMOVETOFN, VX_ATMLINETOFN, VX_ATMCURVETOFN,
+                         VX_ATMCLOSEPATHFN, &data) == 0;
 }
 
 // The path as it was before a character, to go back to.
@@ -89,9 +89,7 @@ EngineContext* CallbackContext(void* data, Point* origin) {
   return ContextOf(d->ctx);
 }
 
-Point FromFixed(const plat::POINTFX& p) {
-  return {p.x.value + p.x.fract / 65536.0, p.y.value + p.y.fract / 65536.0};
-}
+Point FromFixed(const plat::POINTFX& p) { return {p.x.value + p.x.fract / 65536.0, p.y.value + p.y.fract / 65536.0}; }
 
 int16_t AtmCallback(void* data, PathElement e) {
   Point origin;
@@ -120,7 +118,8 @@ double AppendCharOutline(int16_t ctx, EngineContext& c, uint8_t ch, Point origin
   const plat::SIZE extent = GlyphExtent(c, &ch, 1);
   const double advance = TransformDistance(WidthMatrix(g), {static_cast<double>(extent.cx), 0}).x;
   const PathMark mark = MarkPath(g);
-  const bool drawn = g.FontKind == kAtmFont ? AppendAtmOutline(ctx, c, ch, origin) : AppendTrueTypeOutline(c, ch, origin);
+  const bool drawn =
+      g.FontKind == kAtmFont ? AppendAtmOutline(ctx, c, ch, origin) : AppendTrueTypeOutline(c, ch, origin);
   if (!drawn) ReturnToMark(g, mark);
   if (g.PathEnd == mark.PathEnd) {
     AppendMoveTo(c, {origin.x + advance, origin.y});

@@ -90,8 +90,8 @@ void VX_WIDTHSHOW(int16_t ctx, plat::HDC dc, double cx, double cy, int16_t ch, c
   Show(ctx, dc, MakeTextRun(text, length), {{}, {cx, cy}, ch & 0xFF});
 }
 
-void VX_AWIDTHSHOW(int16_t ctx, plat::HDC dc, double cx, double cy, int16_t ch, double ax, double ay,
-                   const char* text, int16_t length) {
+void VX_AWIDTHSHOW(int16_t ctx, plat::HDC dc, double cx, double cy, int16_t ch, double ax, double ay, const char* text,
+                   int16_t length) {
   Show(ctx, dc, MakeTextRun(text, length), {{ax, ay}, {cx, cy}, ch & 0xFF});
 }
 

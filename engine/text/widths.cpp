@@ -86,8 +86,8 @@ void VX_STRINGWIDTH(int16_t ctx, const char* text, int16_t length, double* width
   *height = span.height();
 }
 
-void VX_SCALEFONTTOFIT(int16_t ctx, const char* text, int16_t textLength, const char* fontName,
-                       int16_t fontNameLength, double width, double* size) {
+void VX_SCALEFONTTOFIT(int16_t ctx, const char* text, int16_t textLength, const char* fontName, int16_t fontNameLength,
+                       double width, double* size) {
   if (!ContextOf(ctx)) return;
   const auto nameLength = std::clamp<int16_t>(fontNameLength, 0, static_cast<int16_t>(kFontNameLimit - 1));
   VX_FINDFONTSETFONT(ctx, fontName, nameLength);

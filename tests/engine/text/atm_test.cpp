@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/library.h"
+#include "plat/kernel.h"
 #include "platform/fonts/fake_atm.h"
 #include "platform/fonts/pinned_fonts.h"
-#include "plat/kernel.h"
 #include "support/temp_folder.h"
 #include "text/font_list.h"
-#include "core/library.h"
 #include "text_fixture.h"
 
 namespace text_test {
@@ -24,7 +24,10 @@ constexpr int kTrueTypeFonts = 18;
 // What the fixture ATM.INI lists and the fake serves (not Helvetica's italic styles).
 FakeAtmOptions ServedFonts() {
   FakeAtmOptions o;
-  o.fonts = {{"Helvetica", 0, 0}, {"Helvetica", 700, 0}, {"Helvetica-Bold", 700, 0}, {"Times Roman", 700, 1},
+  o.fonts = {{"Helvetica", 0, 0},
+             {"Helvetica", 700, 0},
+             {"Helvetica-Bold", 700, 0},
+             {"Times Roman", 700, 1},
              {"Courier", 0, 0}};
   return o;
 }
@@ -40,7 +43,8 @@ class Atm : public ::testing::Test {
     const std::string settings = plat::JoinPath(plat::WindowsDirectory(), "ATM.INI");
     std::remove(settings.c_str());
     if (withSettings) {
-      testing_support::WriteFileBytes(settings, testing_support::ReadFileBytes(testing_support::FontFixture("ATM.INI")));
+      testing_support::WriteFileBytes(settings,
+                                      testing_support::ReadFileBytes(testing_support::FontFixture("ATM.INI")));
     }
     if (options) atm_ = std::make_unique<FakeAtm>(*options);
     ReloadEngine();
@@ -74,9 +78,9 @@ class Atm : public ::testing::Test {
 TEST_F(Atm, ItsFontsFollowTheTrueTypeFontsWithStyledNames) {
   const FakeAtmOptions served = ServedFonts();
   load(&served);
-  EXPECT_EQ(atm_->questions(), (std::vector<std::string>{"Helvetica/0/0", "Helvetica/700/0", "Helvetica/0/1",
-                                                         "Helvetica/700/1", "Helvetica-Bold/700/0",
-                                                         "Times Roman/700/1", "Courier/0/0"}));
+  EXPECT_EQ(atm_->questions(),
+            (std::vector<std::string>{"Helvetica/0/0", "Helvetica/700/0", "Helvetica/0/1", "Helvetica/700/1",
+                                      "Helvetica-Bold/700/0", "Times Roman/700/1", "Courier/0/0"}));
   const std::vector<std::string> all = names();
   ASSERT_EQ(all.size(), kTrueTypeFonts + 5u);
   EXPECT_EQ(std::vector<std::string>(all.begin() + kTrueTypeFonts, all.end()),
@@ -147,7 +151,8 @@ TEST_F(Atm, OutlinesComeThroughTheCallbacksAndAdvancesThroughTheAspect) {
 
   VX_MOVETO(ctx_, 100, 50);
   VX_CHARPATH(ctx_, "A", 1, 0);
-  const std::vector<plat::POINTFX> p = FakeAtm::GlyphPoints('A', std::vector<int32_t>{1000 << 16, 0, 0, 1000 << 16, 0, 0}.data());
+  const std::vector<plat::POINTFX> p =
+      FakeAtm::GlyphPoints('A', std::vector<int32_t>{1000 << 16, 0, 0, 1000 << 16, 0, 0}.data());
   const auto x = [&](size_t i) { return 100 + p[i].x.value + p[i].x.fract / 65536.0; };
   const auto y = [&](size_t i) { return 50 + p[i].y.value + p[i].y.fract / 65536.0; };
   std::vector<vx::PathElement> elements;
@@ -162,7 +167,8 @@ TEST_F(Atm, OutlinesComeThroughTheCallbacksAndAdvancesThroughTheAspect) {
   EXPECT_EQ(elements[2].points[2], (vx::Point{x(4), y(4)}));
   EXPECT_EQ(elements[3].kind, vx::kClosePath);
 
-  plat::SIZE extent = plat::GetTextExtent(static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_))->MeasuringDevice, "A", 1);
+  plat::SIZE extent =
+      plat::GetTextExtent(static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_))->MeasuringDevice, "A", 1);
   double cx = 0, cy = 0;
   VX_CURRENTPOINT(ctx_, &cx, &cy);
   EXPECT_DOUBLE_EQ(cx, 100 + extent.cx / 2.0) << "advances are squared";
@@ -205,7 +211,8 @@ TEST_F(Atm, AnEmptyContourKeepsItsMoveAndAFailedOutlineLeavesNothingButTheAdvanc
   const auto kinds = [&] {
     std::vector<uint8_t> k;
     const auto& c = *static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_));
-    c.PathStore.forEach(c.current().PathStart, c.current().PathEnd, [&](const vx::PathElement& e) { k.push_back(e.kind); });
+    c.PathStore.forEach(c.current().PathStart, c.current().PathEnd,
+                        [&](const vx::PathElement& e) { k.push_back(e.kind); });
     return k;
   };
   VX_MOVETO(ctx_, 0, 0);

@@ -34,9 +34,7 @@ TEST_F(CharPath, OutlinesAgreeWithFreeTypesOwnForTwoFonts) {
   for (const char* font : {"DejaVu Sans", "Liberation Serif Bold Italic"}) {
     selectAtGlyphUnits(font);
     for (const unsigned char ch : std::string("OAg&@Q8%i\xE9\x80\xDF")) {
-      EXPECT_EQ(testing_support::CompareOutlines(outline(ch), FreeTypeOutline(font, ch),
-                                                 kOutlineTolerance),
-                "")
+      EXPECT_EQ(testing_support::CompareOutlines(outline(ch), FreeTypeOutline(font, ch), kOutlineTolerance), "")
           << font << " character " << int{ch};
     }
   }

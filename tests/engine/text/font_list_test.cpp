@@ -1,15 +1,16 @@
 // The font list built from the pinned Debian fonts: its records, the default font,
 // the font directory, and what happens without fonts or without the file.
+#include "text/font_list.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "core/library.h"
 #include "fonts/catalog.h"
 #include "support/temp_folder.h"
-#include "text/font_list.h"
-#include "core/library.h"
 #include "text_fixture.h"
 
 namespace text_test {
@@ -17,12 +18,15 @@ namespace {
 
 using FontList = TextTest;
 
-const std::vector<std::string> kPinnedFonts = {
-    "DejaVu Sans",           "DejaVu Sans Bold",           "DejaVu Sans Mono",      "DejaVu Sans Mono Bold",
-    "DejaVu Serif",          "DejaVu Serif Bold",          "Liberation Mono",       "Liberation Mono Italic",
-    "Liberation Mono Bold",  "Liberation Mono Bold Italic", "Liberation Sans",       "Liberation Sans Italic",
-    "Liberation Sans Bold",  "Liberation Sans Bold Italic", "Liberation Serif",      "Liberation Serif Italic",
-    "Liberation Serif Bold", "Liberation Serif Bold Italic"};
+const std::vector<std::string> kPinnedFonts = {"DejaVu Sans",           "DejaVu Sans Bold",
+                                               "DejaVu Sans Mono",      "DejaVu Sans Mono Bold",
+                                               "DejaVu Serif",          "DejaVu Serif Bold",
+                                               "Liberation Mono",       "Liberation Mono Italic",
+                                               "Liberation Mono Bold",  "Liberation Mono Bold Italic",
+                                               "Liberation Sans",       "Liberation Sans Italic",
+                                               "Liberation Sans Bold",  "Liberation Sans Bold Italic",
+                                               "Liberation Serif",      "Liberation Serif Italic",
+                                               "Liberation Serif Bold", "Liberation Serif Bold Italic"};
 
 std::string Directory(int32_t index) {
   char name[256] = {};

@@ -94,8 +94,8 @@ TEST_F(FontSelection, PaintTypeWidthsAreClampedAndKeptForFilledText) {
     double stored;
     double reported;
   };
-  for (const Case& c : {Case{2, -5, 0, 0}, Case{2, 20000, 16000, 16000}, Case{3, 12.5, 12.5, 12.5},
-                        Case{1, 99, 12.5, 0}}) {
+  for (const Case& c :
+       {Case{2, -5, 0, 0}, Case{2, 20000, 16000, 16000}, Case{3, 12.5, 12.5, 12.5}, Case{1, 99, 12.5, 0}}) {
     VX_SETFONTPAINTTYPE(ctx_, c.type, c.width);
     int16_t type = 0;
     double width = -1;

@@ -1,5 +1,7 @@
 // The native outline decoder on hand-made buffers: lines, splines raised to cubics, and
 // the buffers it refuses.
+#include "text/outline.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "plat/record.h"
-#include "text/outline.h"
 
 namespace {
 

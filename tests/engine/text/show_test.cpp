@@ -118,9 +118,9 @@ TEST_F(Show, KshowCallsTheProcedureBetweenCharacters) {
   EXPECT_EQ(log.data, reinterpret_cast<intptr_t>(&log));
   EXPECT_NEAR(currentPoint().x, 10 + stringWidth("T\xE9o") - 12, 1e-9);
   VX_NEWPATH(ctx_);
-  fillEach(expected_, {{'T', {10, 30}},
-                       {'\xE9', {10 + advance('T') - 6, 30}},
-                       {'o', {10 + advance('T') + advance('\xE9') - 12, 30}}});
+  fillEach(
+      expected_,
+      {{'T', {10, 30}}, {'\xE9', {10 + advance('T') - 6, 30}}, {'o', {10 + advance('T') + advance('\xE9') - 12, 30}}});
   EXPECT_EQ(Differences(canvas_, expected_), 0);
 
   log.pairs.clear();

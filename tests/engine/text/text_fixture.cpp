@@ -113,7 +113,10 @@ void CloseLast(ContourBuild& b) {
 std::vector<Contour> TextTest::pathContours() {
   ContourBuild b;
   VX_PATHFORALL(
-      ctx_, [](int16_t, double x, double y, void* d) { static_cast<ContourBuild*>(d)->contours.push_back({Pt(x, y), {}}); },
+      ctx_,
+      [](int16_t, double x, double y, void* d) {
+        static_cast<ContourBuild*>(d)->contours.push_back({Pt(x, y), {}});
+      },
       [](int16_t, double x, double y, void* d) {
         static_cast<ContourBuild*>(d)->contours.back().segments.push_back({false, {}, {}, Pt(x, y)});
       },
