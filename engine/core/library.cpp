@@ -5,6 +5,7 @@
 
 #include "dialogs/chooser.h"
 #include "resources/engine/strings.h"
+#include "text/font_list.h"
 
 namespace vx {
 
@@ -49,6 +50,7 @@ struct LoadStage {
 // glyph-outline defaults, the dialog window classes and the ATM callback instances after.
 constexpr LoadStage kLoadStages[] = {
     {RegisterEngineResources, KeepEngineResources},
+    {LoadFontList, UnloadFontList},
     {AllocateContextTable, FreeContextTable},
     {dialogs::RegisterChooserClasses, dialogs::UnregisterChooserClasses},
 };
