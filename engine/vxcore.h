@@ -500,6 +500,24 @@ VX_EXPORT void VX_PAINTCOLORSTRUCTDIALOGSAMPLE(plat::HWND dialog, int16_t sample
 // The same for sample 100 of a colour chooser: 1.
 VX_EXPORT int16_t VX_PAINTSAMPLEBOXINDIALOG(plat::HWND dialog, int16_t unused1, int16_t unused2);
 
+// The font chooser's record: how the engine's text operators paint a font.
+typedef struct FontChoice {
+  int16_t PaintType;  // 1 fill the characters, 2 stroke their outlines
+  ColorStruct TextColor;
+  double MatrixA, MatrixB, MatrixC, MatrixD, MatrixTx, MatrixTy;  // multiplied onto the font matrix
+  double SpacingX, SpacingY;                                      // the extra spacing of VX_ASHOW
+  double OutlineWidth;  // for paint type 2; the stroke width is a thousandth of it
+  char ChosenFontName[256];  // a FullName of the font list, NUL-terminated
+} FontChoice;
+
+// Runs the font chooser on a copy of *choice, with a sample painted through ctx: 1 and
+// *choice updated when the user chose Ok; 0 and *choice untouched on Cancel, on
+// closing, without a font list, for a context that is not started or whose graphics
+// state cannot be saved, and when the dialog cannot open. ctx's graphics state is the
+// same afterwards. loadColor and its data go to the colour chooser of "Change Color".
+VX_EXPORT int16_t VX_SELECTFONTDLG(plat::HWND owner, int16_t ctx, FontChoice* choice, LoadColorProc loadColor,
+                                   intptr_t loadColorData);
+
 // Window procedures of "VxDialogClass", "VxRainbowBtnClass", "VxColorBtnClass",
 // "VxColorSampleClass" and "VxFontSampleClass".
 VX_EXPORT plat::LRESULT VX_DIALOGPROC(plat::HWND window, plat::UINT message, plat::WPARAM wParam,

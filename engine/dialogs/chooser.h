@@ -7,11 +7,15 @@
 
 namespace vx::dialogs {
 
+struct FontChooserRecord;
+
 // Attaches a chooser's working record to its dialog for the dialog's lifetime.
-void AttachRecord(plat::HWND dialog, void* record);
-// The record of the dialog that window is, or whose control it is; null outside one.
-void* RecordOf(plat::HWND window);
-inline ColorStructEx* ColorRecordOf(plat::HWND window) { return static_cast<ColorStructEx*>(RecordOf(window)); }
+void AttachColorRecord(plat::HWND dialog, ColorStructEx* record);
+void AttachFontRecord(plat::HWND dialog, FontChooserRecord* record);
+// The record of the chooser that window is, or whose control it is; null outside one
+// (a colour chooser opened from a font chooser has a record of its own kind).
+ColorStructEx* ColorRecordOf(plat::HWND window);
+FontChooserRecord* FontRecordOf(plat::HWND window);
 
 // The answer of the engine's windows to WM_CTLCOLOR: black text on a transparent
 // light grey background, and the light grey stock brush.

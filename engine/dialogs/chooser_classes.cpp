@@ -13,7 +13,8 @@ namespace {
 
 using namespace plat;
 
-constexpr const char* kRecordProp = "VxChooserRecord";
+constexpr const char* kColorRecordProp = "VxColorRecord";
+constexpr const char* kFontRecordProp = "VxFontRecord";
 constexpr UINT kByteAlignClient = 0x1000;
 constexpr UINT kByteAlignWindow = 0x2000;
 constexpr int kDialogWindowExtra = 30;
@@ -33,14 +34,24 @@ const ChooserClass kClasses[] = {
     {resources::kVxFontSampleClass, VX_FONTSAMPLEPROC, 0, 0},
 };
 
+// The property of the window itself, else of its parent.
+void* PropOfDialog(HWND window, const char* name) {
+  if (void* value = GetProp(window, name)) return value;
+  const HWND parent = GetParent(window);
+  return parent ? GetProp(parent, name) : nullptr;
+}
+
 }  // namespace
 
-void AttachRecord(HWND dialog, void* record) { SetProp(dialog, kRecordProp, record); }
+void AttachColorRecord(HWND dialog, ColorStructEx* record) { SetProp(dialog, kColorRecordProp, record); }
+void AttachFontRecord(HWND dialog, FontChooserRecord* record) { SetProp(dialog, kFontRecordProp, record); }
 
-void* RecordOf(HWND window) {
-  if (void* record = GetProp(window, kRecordProp)) return record;
-  const HWND parent = GetParent(window);
-  return parent ? GetProp(parent, kRecordProp) : nullptr;
+ColorStructEx* ColorRecordOf(HWND window) {
+  return static_cast<ColorStructEx*>(PropOfDialog(window, kColorRecordProp));
+}
+
+FontChooserRecord* FontRecordOf(HWND window) {
+  return static_cast<FontChooserRecord*>(PropOfDialog(window, kFontRecordProp));
 }
 
 LRESULT AnswerControlColor(WPARAM dc) {

@@ -51,7 +51,7 @@ void SetRows(HWND dialog, ColorStructEx* record, bool redraw) {
 }
 
 void Open(HWND dialog, ColorStructEx* record) {
-  AttachRecord(dialog, record);
+  AttachColorRecord(dialog, record);
   if (!record->loadColorProc) ShowWindow(GetDlgItem(dialog, ids::kLoadColor), SW_HIDE);
   CheckRadioButton(dialog, ids::kRgbRadio, ids::kGrayRadio, ModelRadioOf(record->color.model));
   CheckRadioButton(dialog, ids::kPercentRadio, ids::kByteRadio, ScaleRadioOf(record->color.range));
