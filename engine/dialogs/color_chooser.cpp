@@ -126,7 +126,8 @@ void Finish(HWND dialog, ColorStructEx* record) {
   EndDialog(dialog, IDOK);
 }
 
-void Command(HWND dialog, ColorStructEx* record, int id) {
+void Command(HWND dialog, ColorStructEx* record, WPARAM wParam) {
+  const int id = LOWORD(wParam);
   for (const ModelChoice& choice : kModelChoices)
     if (choice.radio == id) return ChooseModel(dialog, record, choice);
   switch (id) {
@@ -141,18 +142,10 @@ void Command(HWND dialog, ColorStructEx* record, int id) {
   }
 }
 
+constexpr ChooserProcs<ColorStructEx> kColorBoxProcs{ColorRecordOf, Open, Scroll, Command};
+
 BOOL ColorBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    Open(dialog, reinterpret_cast<ColorStructEx*>(lParam));
-    return TRUE;
-  }
-  ColorStructEx* record = ColorRecordOf(dialog);
-  if (!record) return FALSE;
-  switch (message) {
-    case WM_HSCROLL: Scroll(dialog, record, wParam, lParam); return TRUE;
-    case WM_COMMAND: Command(dialog, record, LOWORD(wParam)); return TRUE;
-    default: return FALSE;
-  }
+  return ChooserMessage(kColorBoxProcs, dialog, message, wParam, lParam);
 }
 
 }  // namespace

@@ -145,18 +145,10 @@ void Command(HWND dialog, FontChooserRecord* record, WPARAM wParam) {
   }
 }
 
+constexpr ChooserProcs<FontChooserRecord> kTypeBoxProcs{FontRecordOf, Open, Scroll, Command};
+
 BOOL TypeBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    Open(dialog, reinterpret_cast<FontChooserRecord*>(lParam));
-    return TRUE;
-  }
-  FontChooserRecord* record = FontRecordOf(dialog);
-  if (!record) return FALSE;
-  switch (message) {
-    case WM_HSCROLL: Scroll(dialog, record, wParam, lParam); return TRUE;
-    case WM_COMMAND: Command(dialog, record, wParam); return TRUE;
-    default: return FALSE;
-  }
+  return ChooserMessage(kTypeBoxProcs, dialog, message, wParam, lParam);
 }
 
 // Device pixels per point vertically over horizontally; 1 when the device does not say.

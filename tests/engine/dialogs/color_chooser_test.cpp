@@ -24,6 +24,14 @@ bool Same(const ColorStruct& a, const ColorStruct& b) {
   return a.c1 == b.c1 && a.c2 == b.c2 && a.c3 == b.c3 && a.c4 == b.c4 && a.model == b.model && a.range == b.range;
 }
 
+void ExpectComponents(const ColorStruct& color, double c1, double c2, double c3, double c4) {
+  constexpr double kTolerance = 1e-12;
+  EXPECT_NEAR(color.c1, c1, kTolerance);
+  EXPECT_NEAR(color.c2, c2, kTolerance);
+  EXPECT_NEAR(color.c3, c3, kTolerance);
+  EXPECT_NEAR(color.c4, c4, kTolerance);
+}
+
 class ColorChooserTest : public chooser_test::ChooserTest {
  protected:
   // Runs the chooser on color with script, which must end the dialog.
@@ -67,9 +75,7 @@ TEST_F(ColorChooserTest, CmykColourIsCorrectedOnEntryShownOnTheUnitScaleAndRetur
     click(dialog, IDOK);
   });
   EXPECT_EQ(result, 1);
-  EXPECT_DOUBLE_EQ(color.c1, 0);
-  EXPECT_DOUBLE_EQ(color.c3, 0);
-  EXPECT_DOUBLE_EQ(color.c4, 0.3);
+  ExpectComponents(color, 0, 0, 0, 0.3);
   EXPECT_EQ(color.model, kCmyk);
 }
 
@@ -119,10 +125,7 @@ TEST_F(ColorChooserTest, ScrollStepsAndThumbDragsEditTheComponentsOfTheirRows) {
     scroll(dialog, 114, SB_PAGEDOWN);  // a CMYK row: hidden and ignored in RGB
     click(dialog, IDOK);
   });
-  EXPECT_DOUBLE_EQ(color.c1, 129);
-  EXPECT_DOUBLE_EQ(color.c2, 255);
-  EXPECT_DOUBLE_EQ(color.c3, 77);
-  EXPECT_DOUBLE_EQ(color.c4, 0);
+  ExpectComponents(color, 129, 255, 77, 0);
 }
 
 TEST_F(ColorChooserTest, HomeAndEndOfAColourBarGiveTheMaximumAndZero) {
@@ -154,9 +157,7 @@ TEST_F(ColorChooserTest, ScaleSwitchesConvertWithoutRounding) {
     click(dialog, IDOK);
   });
   EXPECT_EQ(color.range, kUnit);
-  EXPECT_DOUBLE_EQ(color.c1, 0.3);
-  EXPECT_DOUBLE_EQ(color.c2, 0.123456);
-  EXPECT_DOUBLE_EQ(color.c3, 0.7);
+  ExpectComponents(color, 0.3, 0.123456, 0.7, 0);
 }
 
 TEST_F(ColorChooserTest, CancelAndClosingLeaveTheCallersColourUntouched) {
@@ -207,10 +208,7 @@ TEST_F(ColorChooserTest, RainbowClicksPickHuesInTheRecordsModel) {
   });
   EXPECT_EQ(color.model, kCmyk);
   EXPECT_EQ(color.range, kUnit);
-  EXPECT_DOUBLE_EQ(color.c1, 0);
-  EXPECT_DOUBLE_EQ(color.c2, 1);
-  EXPECT_DOUBLE_EQ(color.c3, 1);
-  EXPECT_DOUBLE_EQ(color.c4, 0);
+  ExpectComponents(color, 0, 1, 1, 0);
 }
 
 TEST_F(ColorChooserTest, TintMenusOfTheBasicColourButtonsPickExactTints) {
@@ -228,9 +226,7 @@ TEST_F(ColorChooserTest, TintMenusOfTheBasicColourButtonsPickExactTints) {
     EXPECT_EQ(rowTexts(dialog), (std::vector<std::string>{"128", "128", "255"}));
     click(dialog, IDOK);
   });
-  EXPECT_DOUBLE_EQ(color.c1, 128);
-  EXPECT_DOUBLE_EQ(color.c2, 128);
-  EXPECT_DOUBLE_EQ(color.c3, 255);
+  ExpectComponents(color, 128, 128, 255, 0);
 
   ColorStruct gray{0.9, 0, 0, 0, kGray, kUnit};
   run(&gray, [&](HWND dialog) {
@@ -306,8 +302,7 @@ TEST_F(ColorChooserTest, LoadColorReplacesTheColourOnlyWhenTheProcedureAnswers) 
       LoadTeal, reinterpret_cast<intptr_t>(&calls));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(color.model, kCmyk);
-  EXPECT_DOUBLE_EQ(color.c1, 0.4);
-  EXPECT_DOUBLE_EQ(color.c4, 0.2);
+  ExpectComponents(color, 0.4, 0.1, 0, 0.2);
 
   ColorStruct kept{10, 20, 30, 0, kRgb, kByte};
   run(
@@ -333,8 +328,7 @@ TEST_F(ColorChooserTest, CorrectCmykMovesTheCommonGrayIntoBlack) {
     EXPECT_EQ(sample(dialog), before);
     click(dialog, IDOK);
   });
-  EXPECT_DOUBLE_EQ(color.c1, 0.1);
-  EXPECT_DOUBLE_EQ(color.c4, 0.6);
+  ExpectComponents(color, 0.1, 0, 0, 0.6);
 }
 
 TEST_F(ColorChooserTest, EngineWindowsAnswerControlColoursInLightGrey) {
