@@ -52,7 +52,7 @@ plat::LRESULT AnswerControlColor(plat::WPARAM dc);
 void RepaintNow(plat::HWND control, bool erase);
 
 // The library load stage: the chooser templates and the five window classes. It
-// always succeeds; without its classes a chooser cannot open and says so.
+// always succeeds: without its classes a chooser cannot open and reports failure.
 bool RegisterChooserClasses();
 void UnregisterChooserClasses();
 
