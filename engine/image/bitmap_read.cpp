@@ -83,6 +83,38 @@ int16_t PlanLayout(const ReadFile& file, int64_t fileSize, FileLayout* layout) {
   return VX_OK;
 }
 
+// Walks run-length data: false when a run or a delta leaves its row or the image, or
+// the data ends inside a code.
+bool IsWellFormedRle(const uint8_t* data, uint64_t size, const DibHeader& h) {
+  const bool fourBits = h.compression == kRleCompression4;
+  const uint64_t width = static_cast<uint64_t>(h.width), rows = h.rows();
+  uint64_t x = 0, y = 0, at = 0;
+  while (at < size) {
+    if (at + 2 > size) return false;
+    const uint32_t count = data[at], code = data[at + 1];
+    at += 2;
+    if (count > 0) {  // a run of count pixels
+      if (y >= rows || x + count > width) return false;
+      x += count;
+    } else if (code == 0) {  // end of line
+      x = 0, ++y;
+    } else if (code == 1) {  // end of bitmap
+      return true;
+    } else if (code == 2) {  // delta
+      if (at + 2 > size) return false;
+      x += data[at], y += data[at + 1];
+      at += 2;
+      if (x > width || y >= rows) return false;
+    } else {  // code pixels given one by one, padded to a word
+      const uint64_t bytes = fourBits ? (code + 1) / 2 : code;
+      if (y >= rows || x + code > width || at + bytes > size) return false;
+      at += (bytes + 1) / 2 * 2;
+      x += code;
+    }
+  }
+  return true;
+}
+
 void ReverseRows(uint8_t* bits, uint64_t rowBytes, uint64_t rows) {
   std::vector<uint8_t> spare(rowBytes);
   for (uint64_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
@@ -148,6 +180,8 @@ int16_t ReadDib(const char* path, DibImage* image) {
   if (!file.readAt(kFileHeaderBytes, header.data(), layout.header.size + layout.tableBytes) ||
       !file.readAt(layout.pixelOffset, bits.data(), layout.imageSize))
     return VX_ERR_BMPFILE;
+  if (layout.header.compressed() && !IsWellFormedRle(bits.data(), layout.imageSize, layout.header))
+    return VX_ERR_BMPINVALID;
   NormaliseImage(header.data(), bits.data(), layout);
   image->header = header.handOut();
   image->bits = bits.handOut();
