@@ -98,13 +98,14 @@ TEST(BitmapFiles, RunLengthDeltasSkipPixelsThatStayAtIndexZero) {
   PutLe32(header, 0, 40), PutLe32(header, 4, 4), PutLe32(header, 8, 3), PutLe16(header, 12, 1),
       PutLe16(header, 14, 8), PutLe32(header, 16, 1), PutLe32(header, 20, static_cast<uint32_t>(data.size())),
       PutLe32(header, 32, 4);
-  const std::string table = std::string("\0\0\0\0", 4) + "\0\0\xFF\0" + std::string("\0\xFF\0\0", 4) +
-                            std::string("\xFF\0\0\0", 4);
+  // Black, red, green, blue as blue, green, red, reserved.
+  const std::string table("\0\0\0\0\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0", 16);
   PutLe32(file, 10, static_cast<uint32_t>(14 + 40 + table.size()));
   TempFolder folder;
   WriteFileBytes(folder.file("delta.bmp"), file + header + table + data);
   OwnedBitmap bitmap(VX_READBITMAPFILE(folder.file("delta.bmp").c_str()));
   const RgbImage pixels = BitmapPixels(bitmap.bitmap);
+  ASSERT_EQ(pixels.rgb.size(), 4u * 3 * 3);
   const auto at = [&](int x, int y) {
     const size_t i = 3 * (static_cast<size_t>(y) * 4 + static_cast<size_t>(x));
     return plat::RGB(pixels.rgb[i], pixels.rgb[i + 1], pixels.rgb[i + 2]);
