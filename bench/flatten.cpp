@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "report.h"
 #include "vxcore.h"
 
 namespace {
@@ -187,26 +188,16 @@ void PrintAccuracy() {
 }
 
 // Keeps the rate of the default flattening for the closing line.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  double curvesPerSecond = 0;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.benchmark_name() == "BM_FlattenPath/125" && run.counters.count("items_per_second"))
-        curvesPerSecond = run.counters.at("items_per_second");
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Reporter reporter;
+  bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintAccuracy();
-  std::printf("flatten: %.2f Mcurves/s\n", reporter.curvesPerSecond / 1e6);
+  std::printf("flatten: %.2f Mcurves/s\n", reporter.rate("BM_FlattenPath/125") / 1e6);
   return 0;
 }

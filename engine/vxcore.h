@@ -199,6 +199,34 @@ VX_EXPORT void VX_LASTPATHDEVICEBBOX(int16_t ctx, IntRect* r, int16_t addLineWid
 // Every point shifted by (dx, dy) and limited to [lo, hi].
 VX_EXPORT void VX_TRANSLATEPOLY(DevicePolygonList* poly, int16_t dx, int16_t dy, int16_t lo, int16_t hi);
 
+// ---- EPS output and printers ----------------------------------------------------
+// Between VX_OUTPUTEPSFILE and VX_ENDEPSOUTPUT the painting and image calls write EPS
+// lines into the file instead of drawing.
+
+// Starts EPS output: header (bounding box, title, date, comment; null texts count as
+// empty) and prolog; digits (at most 15, else 2) decimals for coordinates. 0, or -14
+// when the file cannot be opened or EPS output is already active.
+VX_EXPORT int16_t VX_OUTPUTEPSFILE(int16_t ctx, const char* fileName, int16_t append, int16_t llx, int16_t lly,
+                                   int16_t urx, int16_t ury, const char* title, const char* creationDate,
+                                   const char* comment, int16_t digits);
+// Writes text as one line: 0, or -14 when it cannot be written.
+VX_EXPORT int16_t VX_COMMENT(int16_t ctx, const char* text);
+// Writes the trailer and ends EPS output: 0, or -14 when any line could not be written,
+// the file could not be closed, or no EPS output was active.
+VX_EXPORT int16_t VX_ENDEPSOUTPUT(int16_t ctx, int16_t showpage, int16_t endOfTransmission);
+
+// Answers non-zero to go on.
+typedef int16_t (*VxAbortProc)(plat::HDC dc, int16_t code);
+
+// 1 a PostScript printer taking EPS through pass-through, 2 a raster device taking
+// bitmaps, 3 neither; offset := the printable area's offset (x, y).
+VX_EXPORT int16_t VX_GETPRINTERTYPE(plat::HDC dc, int16_t* offset);
+// Sends the file to the printer line by line, without "showpage" tokens and character 4.
+VX_EXPORT void VX_PASSTHROUGHEPSFILE(int16_t ctx, plat::HDC dc, const char* fileName, VxAbortProc abortProc);
+// Switches the driver's EPS printing on or off: 1 when it accepted.
+VX_EXPORT int16_t VX_EPSPASSTHROUGHSETUP(int16_t ctx, plat::HDC dc);
+VX_EXPORT int16_t VX_EPSPASSTHROUGHSHUTDOWN(int16_t ctx, plat::HDC dc);
+
 // ---- Numbers ---------------------------------------------------------------------
 
 // text := x in fixed-point notation with the low byte of decimals (at most 11) as

@@ -82,6 +82,7 @@ int16_t AllocateContext(LockedBlock* block) {
 }
 
 int16_t StartContext(int16_t ctx, EngineContext& c) {
+  c.Handle = ctx;
   c.Level = 1;
   GState& g = c.current();
   c.PathStore.bytes[0] = kNoElement;

@@ -58,6 +58,7 @@ struct GState {
 };
 
 struct EngineContext {
+  int16_t Handle = 0;          // the context's own handle, for the client procedures
   GState GStates[kMaxLevels];  // GStates[Level - 1] is the current level
   uint8_t Level = 1;
   ElementStore PathStore;

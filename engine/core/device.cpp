@@ -1,17 +1,22 @@
 #include "device.h"
 
 #include "plat/gdi.h"
+#include "plat/user.h"
 
 namespace vx {
 
 namespace {
 
-bool NoClientRect(plat::HWND, plat::RECT*) { return false; }
+bool ClientRect(plat::HWND window, plat::RECT* rect) {
+  if (!plat::IsWindow(window)) return false;
+  plat::GetClientRect(window, rect);
+  return true;
+}
 plat::HDC ScreenMeasuringDc() { return plat::CreateCompatibleDC(plat::HDC{}); }
 void DeleteMeasuringDc(plat::HDC dc) { plat::DeleteDC(dc); }
 
-// The platform's raster device; windows are reached once the window layer is there.
-constexpr DeviceSeam kPlatformDevice{plat::GetDeviceCaps, NoClientRect, ScreenMeasuringDc, DeleteMeasuringDc};
+// The platform's raster device and windows.
+constexpr DeviceSeam kPlatformDevice{plat::GetDeviceCaps, ClientRect, ScreenMeasuringDc, DeleteMeasuringDc};
 
 const DeviceSeam*& Seam() {
   static const DeviceSeam* seam = &kPlatformDevice;

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "resources/engine/strings.h"
+
 namespace vx {
 
 Library& TheLibrary() {
@@ -26,6 +28,17 @@ void FreeContextTable() {
   FreeLocked(&lib.tableBlock);
 }
 
+bool RegisterEngineResources() {
+  Library& lib = TheLibrary();
+  lib.module = plat::RegisterModule("VXCORE");
+  if (!lib.module) return false;
+  resources::RegisterEngineStrings(lib.module);
+  return true;
+}
+
+// The module's strings stay registered with the platform for the life of the process.
+void KeepEngineResources() {}
+
 struct LoadStage {
   bool (*load)();
   void (*unload)();
@@ -34,6 +47,7 @@ struct LoadStage {
 // In load order. ATM detection and the font list come before the context table; the
 // glyph-outline defaults, the dialog window classes and the ATM callback instances after.
 constexpr LoadStage kLoadStages[] = {
+    {RegisterEngineResources, KeepEngineResources},
     {AllocateContextTable, FreeContextTable},
 };
 constexpr int kStageCount = sizeof kLoadStages / sizeof kLoadStages[0];

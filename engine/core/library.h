@@ -33,6 +33,7 @@ struct Library {
   ContextSlot* table = nullptr;  // kMaxContexts entries, slot k - 1 for handle k
   Matrix aspectMatrix{};          // rebuilt by every VX_START
   const FontFrame* fonts = nullptr;
+  plat::HINSTANCE module;         // the engine's module: its string table
 };
 
 Library& TheLibrary();

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "vxcore.h"
+#include "numbers.h"
+
+namespace vx {
 
 namespace {
 
@@ -112,7 +114,11 @@ void TrimZeros(std::string& text) {
   if (!text.empty() && text.back() == '.') text.pop_back();
 }
 
+
+}  // namespace
+
 std::string NumberText(double x, int decimals) {
+  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
   if (!std::isfinite(x)) return "0 ";
   const double a = std::fabs(x);
   std::string scaled = "0";
@@ -126,14 +132,15 @@ std::string NumberText(double x, int decimals) {
   return text;
 }
 
-}  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" {
 
 void VX_R2S(double x, int16_t decimals, unsigned char* text) {
-  int d = decimals & 0xFF;
-  if (d > kMaxDecimals) d = kMaxDecimals;
-  const std::string s = NumberText(x, d);
+  const std::string s = NumberText(x, decimals & 0xFF);
   const size_t length = s.size() < kMaxText ? s.size() : kMaxText;
   text[0] = static_cast<unsigned char>(length);
   std::memcpy(text + 1, s.data(), length);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "color.h"
+#include "eps.h"
 #include "paint.h"
 #include "path.h"
 #include "plat/gdi.h"
@@ -53,7 +54,9 @@ PaintJob FillJob(const GState& g, int16_t rule) {
 void Fill(int16_t ctx, plat::HDC dc, int16_t rule, bool keepPath) {
   EngineContext* c = ContextOf(ctx);
   if (!c) return;
-  if (PreparePathForPainting(*c)) {
+  if (EpsActive(*c)) {
+    WriteEpsFill(*c, rule, false);
+  } else if (PreparePathForPainting(*c)) {
     AppendClosePath(*c);
     PaintPath(*c, dc, FillJob(c->current(), rule));
   }
@@ -64,7 +67,9 @@ void Stroke(int16_t ctx, plat::HDC dc, bool keepPath) {
   EngineContext* c = ContextOf(ctx);
   if (!c) return;
   const GState& g = c->current();
-  if (PreparePathForPainting(*c)) {
+  if (EpsActive(*c)) {
+    WriteEpsStroke(*c);
+  } else if (PreparePathForPainting(*c)) {
     PaintJob job;
     job.mode = PaintMode::kStroke;
     job.color = ToColorRef(CurrentRgb(g));
@@ -93,7 +98,9 @@ void VX_FILL_STROKE(int16_t ctx, plat::HDC dc, int16_t rule, double c1, double c
   EngineContext* c = ContextOf(ctx);
   if (!c) return;
   RememberStroke(*c, c1, c2, c3, c4, model, range255);
-  if (PreparePathForPainting(*c)) {
+  if (EpsActive(*c)) {
+    WriteEpsFill(*c, rule, true);
+  } else if (PreparePathForPainting(*c)) {
     AppendClosePath(*c);
     PaintJob job = FillJob(c->current(), rule);
     job.outline = true;
@@ -109,8 +116,13 @@ void VX_STROKE(int16_t ctx, plat::HDC dc) { Stroke(ctx, dc, false); }
 void VX_STROKE_KEEPPATH(int16_t ctx, plat::HDC dc) { Stroke(ctx, dc, true); }
 
 void VX_ERASEPAGE(int16_t ctx, plat::HDC dc) {
-  const GState* g = CurrentGState(ctx);
-  if (!g) return;
+  EngineContext* c = ContextOf(ctx);
+  if (!c) return;
+  if (EpsActive(*c)) {
+    EpsLine(*c, "erasepage");
+    return;
+  }
+  const GState* g = &c->current();
   const IntRect& r = g->ClipRect;
   // Without a clip rectangle the whole surface: the device limits the rectangle to it.
   if (r.right != 0 && r.bottom != 0) {

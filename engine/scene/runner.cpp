@@ -10,55 +10,64 @@ namespace vx::scene {
 
 namespace {
 
-// A white bitmap of the scene's size in a memory DC compatible with the screen.
-class Canvas {
+// An engine context for the life of the object.
+class Context {
  public:
-  Canvas(int width, int height) : width_(width), height_(height) {
-    dc_ = plat::CreateCompatibleDC(plat::HDC{});
-    bitmap_ = plat::CreateCompatibleBitmap(plat::HDC{}, width, height);
-    if (dc_ && bitmap_) previous_ = plat::SelectObject(dc_, bitmap_);
-    plat::PatBlt(dc_, 0, 0, width, height, plat::WHITENESS);
+  Context() : started_(VX_START(&ctx_) == 0) {}
+  ~Context() {
+    if (started_) VX_QUIT(&ctx_);
   }
-  ~Canvas() {
-    if (previous_) plat::SelectObject(dc_, previous_);
-    if (bitmap_) plat::DeleteObject(bitmap_);
-    if (dc_) plat::DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
 
-  bool ready() const { return static_cast<bool>(previous_); }
-  plat::HDC dc() const { return dc_; }
-
-  // The pixels as a 24-bit surface, read through the DIB interface.
-  bool writePng(const std::string& path) const {
-    plat::BITMAPINFO info{};
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;  // top-down rows
-    info.bmiHeader.biBitCount = 24;
-    const size_t stride = (static_cast<size_t>(width_) * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> rows(stride * static_cast<size_t>(height_));
-    plat::SelectObject(dc_, previous_);
-    const int got = plat::GetDIBits(dc_, bitmap_, 0, static_cast<plat::UINT>(height_), rows.data(), &info,
-                                    plat::DIB_RGB_COLORS);
-    plat::SelectObject(dc_, bitmap_);
-    if (got != height_) return false;
-    auto surface = plat::MakeSurface(width_, height_, 24, plat::RGB(255, 255, 255));
-    for (int y = 0; y < height_; ++y) {
-      const uint8_t* p = rows.data() + stride * static_cast<size_t>(y);
-      for (int x = 0; x < width_; ++x, p += 3) surface->row(y)[x] = plat::PixelFromColor(plat::RGB(p[2], p[1], p[0]));
-    }
-    return plat::WriteSurfacePng(*surface, path.c_str());
-  }
+  bool started() const { return started_; }
+  int16_t handle() const { return ctx_; }
 
  private:
-  int width_, height_;
-  plat::HDC dc_;
-  plat::HBITMAP bitmap_;
-  plat::HGDIOBJ previous_;
+  int16_t ctx_ = 0;
+  bool started_;
 };
 
+IntRect SceneBounds(const Scene& scene) {
+  return IntRect{0, 0, static_cast<int16_t>(scene.width), static_cast<int16_t>(scene.height)};
+}
+
 }  // namespace
+
+Canvas::Canvas(int width, int height) : width_(width), height_(height) {
+  dc_ = plat::CreateCompatibleDC(plat::HDC{});
+  bitmap_ = plat::CreateCompatibleBitmap(plat::HDC{}, width, height);
+  if (dc_ && bitmap_) previous_ = plat::SelectObject(dc_, bitmap_);
+  erase();
+}
+
+Canvas::~Canvas() {
+  if (previous_) plat::SelectObject(dc_, previous_);
+  if (bitmap_) plat::DeleteObject(bitmap_);
+  if (dc_) plat::DeleteDC(dc_);
+}
+
+void Canvas::erase() const { plat::PatBlt(dc_, 0, 0, width_, height_, plat::WHITENESS); }
+
+std::unique_ptr<plat::Surface> Canvas::surface() const {
+  plat::BITMAPINFO info{};
+  info.bmiHeader.biWidth = width_;
+  info.bmiHeader.biHeight = -height_;  // top-down rows
+  info.bmiHeader.biBitCount = 24;
+  const size_t stride = (static_cast<size_t>(width_) * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> rows(stride * static_cast<size_t>(height_));
+  plat::SelectObject(dc_, previous_);
+  const int got = plat::GetDIBits(dc_, bitmap_, 0, static_cast<plat::UINT>(height_), rows.data(), &info,
+                                  plat::DIB_RGB_COLORS);
+  plat::SelectObject(dc_, bitmap_);
+  if (got != height_) return nullptr;
+  auto surface = plat::MakeSurface(width_, height_, 24, plat::RGB(255, 255, 255));
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* p = rows.data() + stride * static_cast<size_t>(y);
+    for (int x = 0; x < width_; ++x, p += 3) surface->row(y)[x] = plat::PixelFromColor(plat::RGB(p[2], p[1], p[0]));
+  }
+  return surface;
+}
 
 bool RunOperations(Runner& runner, const Scene& scene) {
   for (const Operation& op : scene.operations) {
@@ -71,31 +80,71 @@ bool RunOperations(Runner& runner, const Scene& scene) {
   return true;
 }
 
-bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error) {
-  Canvas canvas(scene.width, scene.height);
+bool RunOnCanvas(const Scene& scene, const Canvas& canvas, std::string& error) {
   if (!canvas.ready()) {
     error = "cannot make a bitmap of " + std::to_string(scene.width) + " x " + std::to_string(scene.height);
     return false;
   }
-  Runner runner;
-  if (VX_START(&runner.ctx) != 0) {
+  Context context;
+  if (!context.started()) {
     error = "cannot start an engine context";
     return false;
   }
+  Runner runner;
+  runner.ctx = context.handle();
   runner.dc = canvas.dc();
-  const IntRect bounds{0, 0, static_cast<int16_t>(scene.width), static_cast<int16_t>(scene.height)};
+  const IntRect bounds = SceneBounds(scene);
   VX_AUTOSETUP(runner.ctx, plat::HWND{}, plat::HDC{}, 0, 0, 0, &bounds, 0, 0);
-  const bool ran = RunOperations(runner, scene);
-  VX_QUIT(&runner.ctx);
-  if (!ran) {
+  if (!RunOperations(runner, scene)) {
     error = runner.error;
     return false;
   }
-  if (!pngPath.empty() && !canvas.writePng(pngPath)) {
+  return true;
+}
+
+std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error) {
+  Canvas canvas(scene.width, scene.height);
+  if (!RunOnCanvas(scene, canvas, error)) return nullptr;
+  auto surface = canvas.surface();
+  if (!surface) error = "cannot read the rendering back";
+  return surface;
+}
+
+bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error) {
+  Canvas canvas(scene.width, scene.height);
+  if (!RunOnCanvas(scene, canvas, error)) return false;
+  if (pngPath.empty()) return true;
+  const auto surface = canvas.surface();
+  if (!surface || !plat::WriteSurfacePng(*surface, pngPath.c_str())) {
     error = "cannot write " + pngPath;
     return false;
   }
   return true;
+}
+
+bool WriteSceneEps(const Scene& scene, const std::string& epsPath, int digits, std::string& error) {
+  Context context;
+  if (!context.started()) {
+    error = "cannot start an engine context";
+    return false;
+  }
+  Runner runner;
+  runner.ctx = context.handle();
+  // Device space is PostScript's own: one unit per point, y up.
+  const IntRect bounds = SceneBounds(scene);
+  VX_AUTOSETUP(runner.ctx, plat::HWND{}, plat::HDC{}, 0, 0, 1, &bounds, 0, 0);
+  if (VX_OUTPUTEPSFILE(runner.ctx, epsPath.c_str(), 0, 0, 0, bounds.right, bounds.bottom,
+                       nullptr, nullptr, nullptr, static_cast<int16_t>(digits)) != 0) {
+    error = "cannot write " + epsPath;
+    return false;
+  }
+  const bool ran = RunOperations(runner, scene);
+  if (VX_ENDEPSOUTPUT(runner.ctx, 1, 0) != 0 && ran) {
+    error = "cannot write " + epsPath;
+    return false;
+  }
+  if (!ran) error = runner.error;
+  return ran;
 }
 
 }  // namespace vx::scene

@@ -1,8 +1,10 @@
 // Running a scene on an engine context and a device context.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "plat/surface.h"
 #include "plat/types.h"
 #include "scene.h"
 
@@ -14,6 +16,32 @@ struct Runner {
   std::string error;  // set by a verb that failed; the run stops there
 };
 
+// A white bitmap of a scene's size in a memory DC compatible with the screen.
+class Canvas {
+ public:
+  Canvas(int width, int height);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  bool ready() const { return static_cast<bool>(previous_); }
+  plat::HDC dc() const { return dc_; }
+  // Makes every pixel white again.
+  void erase() const;
+  // The pixels as a 24-bit surface, read through the DIB interface; null on failure.
+  std::unique_ptr<plat::Surface> surface() const;
+
+ private:
+  int width_, height_;
+  plat::HDC dc_;
+  plat::HBITMAP bitmap_;
+  plat::HGDIOBJ previous_;
+};
+
+// Runs the scene on the canvas with the engine set up for it (one unit per pixel,
+// origin at the bottom-left corner, y up); false with a message in error.
+bool RunOnCanvas(const Scene& scene, const Canvas& canvas, std::string& error);
+
 // Runs the operations in order; false with runner.error ("line N: ...") on a failure.
 bool RunOperations(Runner& runner, const Scene& scene);
 
@@ -21,5 +49,11 @@ bool RunOperations(Runner& runner, const Scene& scene);
 // (one unit per pixel, origin at the bottom-left corner, y up) and writes it as PNG.
 // An empty path skips the picture. False with a message in error.
 bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error);
+// The same rendering as a 24-bit surface; null with a message in error.
+std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error);
+
+// Writes the scene as EPS: one unit per point, bounding box 0 0 width height, the
+// coordinates with digits decimals, ended with showpage.
+bool WriteSceneEps(const Scene& scene, const std::string& epsPath, int digits, std::string& error);
 
 }  // namespace vx::scene

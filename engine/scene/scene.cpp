@@ -32,6 +32,8 @@ bool ParseNumber(std::string_view token, double& value) {
   return end == text.c_str() + text.size() && errno == 0 && std::isfinite(value);
 }
 
+std::string Numbers(int n) { return std::to_string(n) + (n == 1 ? " number" : " numbers"); }
+
 std::string LineError(int line, const std::string& message) { return "line " + std::to_string(line) + ": " + message; }
 
 // A leading "W H size" line sets the device size.
@@ -67,8 +69,8 @@ std::string ParseLine(std::string_view line, int lineNumber, Scene& scene) {
       return LineError(lineNumber, (numeric ? "bad number '" : "unknown verb '") + std::string(token) + "'");
     }
     if (operands.size() != static_cast<size_t>(op.verb->operands))
-      return LineError(lineNumber, "'" + std::string(op.verb->name) + "' takes " + std::to_string(op.verb->operands) +
-                                       " numbers, not " + std::to_string(operands.size()));
+      return LineError(lineNumber, "'" + std::string(op.verb->name) + "' takes " + Numbers(op.verb->operands) +
+                                       ", not " + std::to_string(operands.size()));
     op.operands = std::move(operands);
     operands.clear();
     if (IsSizeLine(op)) {

@@ -111,7 +111,7 @@ bool RopBlit(Target& t, int64_t x, int64_t y, int64_t width, int64_t height, con
     static const Pattern kUnused{};
     SpanPainter painter{t.surface, Paint{pattern ? pattern : &kUnused, t.dc->brushOrg.x, t.dc->brushOrg.y,
                                          rop.asRop2()}, RECT{}};
-    for (LONG row = area.top; row < area.bottom; ++row) painter.sink().emit(&painter, row, area.left, area.right);
+    painter.box(area);
     painter.finish();
     return true;
   }

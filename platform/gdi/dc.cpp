@@ -39,6 +39,19 @@ H Replace(H& slot, HGDIOBJ object) {
   return previous;
 }
 
+// Sets a DC attribute and returns its previous value, or `invalid` for an unknown DC.
+template <class T>
+T Exchange(HDC handle, T DeviceContext::*field, T value, T invalid) {
+  DeviceContext* dc = FindDC(handle);
+  return dc ? std::exchange(dc->*field, value) : invalid;
+}
+
+template <class T>
+T Read(HDC handle, T DeviceContext::*field, T invalid) {
+  const DeviceContext* dc = FindDC(handle);
+  return dc ? dc->*field : invalid;
+}
+
 HDC Insert(DeviceContext dc) {
   Hold(dc.pen);
   Hold(dc.brush);
@@ -183,68 +196,43 @@ HPALETTE SelectPalette(HDC handle, HPALETTE palette, BOOL) {
 UINT RealizePalette(HDC handle) { return FindDC(handle) ? 0 : static_cast<UINT>(-1); }
 
 int SetROP2(HDC handle, int mode) {
-  DeviceContext* dc = FindDC(handle);
-  if (!dc || mode < R2_BLACK || mode > R2_WHITE) return 0;
-  return std::exchange(dc->rop2, mode);
+  if (mode < R2_BLACK || mode > R2_WHITE) return 0;
+  return gdi::Exchange(handle, &DeviceContext::rop2, mode, 0);
 }
 
-int GetROP2(HDC handle) {
-  const DeviceContext* dc = FindDC(handle);
-  return dc ? dc->rop2 : 0;
-}
+int GetROP2(HDC handle) { return gdi::Read(handle, &DeviceContext::rop2, 0); }
 
 int SetPolyFillMode(HDC handle, int mode) {
-  DeviceContext* dc = FindDC(handle);
-  if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
-  return std::exchange(dc->fillMode, mode);
+  if (mode != ALTERNATE && mode != WINDING) return 0;
+  return gdi::Exchange(handle, &DeviceContext::fillMode, mode, 0);
 }
 
-int GetPolyFillMode(HDC handle) {
-  const DeviceContext* dc = FindDC(handle);
-  return dc ? dc->fillMode : 0;
-}
+int GetPolyFillMode(HDC handle) { return gdi::Read(handle, &DeviceContext::fillMode, 0); }
 
 COLORREF SetTextColor(HDC handle, COLORREF color) {
-  DeviceContext* dc = FindDC(handle);
-  return dc ? std::exchange(dc->textColor, color & 0xFFFFFF) : CLR_INVALID;
+  return gdi::Exchange(handle, &DeviceContext::textColor, color & 0xFFFFFF, CLR_INVALID);
 }
 
-COLORREF GetTextColor(HDC handle) {
-  const DeviceContext* dc = FindDC(handle);
-  return dc ? dc->textColor : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC handle) { return gdi::Read(handle, &DeviceContext::textColor, CLR_INVALID); }
 
 COLORREF SetBkColor(HDC handle, COLORREF color) {
-  DeviceContext* dc = FindDC(handle);
-  return dc ? std::exchange(dc->bkColor, color & 0xFFFFFF) : CLR_INVALID;
+  return gdi::Exchange(handle, &DeviceContext::bkColor, color & 0xFFFFFF, CLR_INVALID);
 }
 
-COLORREF GetBkColor(HDC handle) {
-  const DeviceContext* dc = FindDC(handle);
-  return dc ? dc->bkColor : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC handle) { return gdi::Read(handle, &DeviceContext::bkColor, CLR_INVALID); }
 
 int SetBkMode(HDC handle, int mode) {
-  DeviceContext* dc = FindDC(handle);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  return std::exchange(dc->bkMode, mode);
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return gdi::Exchange(handle, &DeviceContext::bkMode, mode, 0);
 }
 
-int GetBkMode(HDC handle) {
-  const DeviceContext* dc = FindDC(handle);
-  return dc ? dc->bkMode : 0;
-}
+int GetBkMode(HDC handle) { return gdi::Read(handle, &DeviceContext::bkMode, 0); }
 
 DWORD SetBrushOrg(HDC handle, int x, int y) {
-  DeviceContext* dc = FindDC(handle);
-  if (!dc) return 0;
-  return gdi::PackPoint(std::exchange(dc->brushOrg, POINT{x, y}));
+  return gdi::PackPoint(gdi::Exchange(handle, &DeviceContext::brushOrg, POINT{x, y}, POINT{}));
 }
 
-DWORD GetBrushOrg(HDC handle) {
-  const DeviceContext* dc = FindDC(handle);
-  return dc ? gdi::PackPoint(dc->brushOrg) : 0;
-}
+DWORD GetBrushOrg(HDC handle) { return gdi::PackPoint(gdi::Read(handle, &DeviceContext::brushOrg, POINT{})); }
 
 COLORREF GetNearestColor(HDC handle, COLORREF c) {
   const DeviceContext* dc = FindDC(handle);
@@ -254,14 +242,11 @@ COLORREF GetNearestColor(HDC handle, COLORREF c) {
 }
 
 DWORD MoveTo(HDC handle, int x, int y) {
-  DeviceContext* dc = FindDC(handle);
-  if (!dc) return 0;
-  return gdi::PackPoint(std::exchange(dc->position, POINT{x, y}));
+  return gdi::PackPoint(gdi::Exchange(handle, &DeviceContext::position, POINT{x, y}, POINT{}));
 }
 
 DWORD GetCurrentPosition(HDC handle) {
-  const DeviceContext* dc = FindDC(handle);
-  return dc ? gdi::PackPoint(dc->position) : 0;
+  return gdi::PackPoint(gdi::Read(handle, &DeviceContext::position, POINT{}));
 }
 
 }  // namespace plat

@@ -37,18 +37,24 @@ const Pattern* RealizedBrush(DeviceContext& dc, HBRUSH brush) {
   return &cache.pattern;
 }
 
-void SpanPainter::Emit(void* context, int32_t y, int32_t x0, int32_t x1) {
+void SpanPainter::box(const RECT& r) {
+  const int32_t xs[2] = {r.left, r.right};
+  Emit(this, r.top, r.bottom - r.top, xs, 1);
+}
+
+void SpanPainter::Emit(void* context, int32_t y, int32_t rows, const int32_t* xs, int32_t spans) {
   auto* self = static_cast<SpanPainter*>(context);
-  PaintSpan(*self->surface, self->paint, y, x0, x1);
-  RECT& b = self->box;
+  PaintRows(*self->surface, self->paint, y, rows, xs, spans);
+  const int32_t x0 = xs[0], x1 = xs[2 * spans - 1];
+  RECT& b = self->area;
   if (b.left >= b.right) {
-    b = RECT{x0, y, x1, y + 1};
+    b = RECT{x0, y, x1, y + rows};
     return;
   }
   b.left = std::min(b.left, x0);
   b.right = std::max(b.right, x1);
   b.top = std::min(b.top, y);
-  b.bottom = std::max(b.bottom, y + 1);
+  b.bottom = std::max(b.bottom, y + rows);
 }
 
 namespace {
@@ -80,7 +86,7 @@ struct Scratch {
 };
 
 Scratch& TheScratch() {
-  static thread_local Scratch scratch;
+  static Scratch scratch;  // the layer runs on one thread
   return scratch;
 }
 
@@ -124,7 +130,7 @@ void FillBox(const Target& t, SpanPainter& painter, RECT r) {
   r = RECT{std::max(r.left, t.clip.left), std::max(r.top, t.clip.top), std::min(r.right, t.clip.right),
            std::min(r.bottom, t.clip.bottom)};
   if (r.left >= r.right) return;
-  for (LONG y = r.top; y < r.bottom; ++y) painter.sink().emit(&painter, y, r.left, r.right);
+  painter.box(r);
 }
 
 // A square-cornered frame `thickness` pixels wide inside r, each pixel painted once.

@@ -27,14 +27,16 @@ const Pattern* RealizedBrush(DeviceContext& dc, HBRUSH brush);
 struct SpanPainter {
   Surface* surface;
   Paint paint;
-  RECT box{};
+  RECT area{};
 
   SpanSink sink() { return SpanSink{&SpanPainter::Emit, this}; }
+  // Paints [left, right) × [top, bottom), already clipped and not empty.
+  void box(const RECT& r);
   // Marks the covered area dirty.
-  void finish() { surface->markDirty(box); }
+  void finish() { surface->markDirty(area); }
 
  private:
-  static void Emit(void* context, int32_t y, int32_t x0, int32_t x1);
+  static void Emit(void* context, int32_t y, int32_t rows, const int32_t* xs, int32_t spans);
 };
 
 }  // namespace plat::gdi

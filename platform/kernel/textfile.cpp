@@ -9,10 +9,11 @@ namespace plat {
 namespace {
 
 bool Open(TextFile& text, HFILE file, bool writing) {
-  text = TextFile{};
   text.file = file;
   text.writing = writing;
+  text.failed = false;
   text.atEnd = file == HFILE_ERROR;
+  text.bufferStart = text.bufferEnd = 0;
   return file != HFILE_ERROR;
 }
 
@@ -28,7 +29,7 @@ bool Flush(TextFile& text) {
 
 bool Refill(TextFile& text) {
   if (text.atEnd) return false;
-  const int32_t n = _lread(text.file, text.buffer, sizeof text.buffer);
+  const int32_t n = _lread(text.file, text.buffer, text.bufferSize);
   if (n < 0) text.failed = true;
   if (n <= 0) {
     text.atEnd = true;
@@ -47,9 +48,27 @@ int Peek(TextFile& text) {
 
 }  // namespace
 
+bool IsOpen(const TextFile& text) { return text.file != HFILE_ERROR; }
+
+void TextSetBuffer(TextFile& text, char* buffer, uint32_t size) {
+  if (IsOpen(text)) return;
+  const bool own = buffer == nullptr || size == 0;
+  text.buffer = own ? text.ownBuffer : buffer;
+  text.bufferSize = own ? sizeof text.ownBuffer : size;
+}
+
 bool TextReset(TextFile& text, const char* path) { return Open(text, _lopen(path, OF_READ), false); }
 
 bool TextRewrite(TextFile& text, const char* path) { return Open(text, _lcreat(path, 0), true); }
+
+bool TextAppend(TextFile& text, const char* path) {
+  const HFILE file = _lopen(path, OF_WRITE);
+  if (file != HFILE_ERROR && _llseek(file, 0, FILE_END) < 0) {
+    _lclose(file);
+    return Open(text, HFILE_ERROR, true);
+  }
+  return Open(text, file, true);
+}
 
 int TextReadLine(TextFile& text, char* line) {
   line[0] = '\0';
@@ -75,8 +94,8 @@ bool TextEof(TextFile& text) { return text.writing || Peek(text) < 0; }
 bool TextWrite(TextFile& text, std::string_view chars) {
   if (!text.writing || text.failed) return false;
   while (!chars.empty()) {
-    if (text.bufferEnd == sizeof text.buffer && !Flush(text)) return false;
-    const size_t room = sizeof text.buffer - text.bufferEnd;
+    if (text.bufferEnd == text.bufferSize && !Flush(text)) return false;
+    const size_t room = text.bufferSize - text.bufferEnd;
     const size_t part = chars.size() < room ? chars.size() : room;
     std::memcpy(text.buffer + text.bufferEnd, chars.data(), part);
     text.bufferEnd += static_cast<uint32_t>(part);

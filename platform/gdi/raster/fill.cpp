@@ -3,23 +3,41 @@
 // Row y is sampled at its centre Y = 256 y + 128. An edge crossing that row at x gives
 // the first pixel whose centre lies at or right of x: ceil((x − 128) / 256). Writing
 // that quantity as q + r / den with 0 <= r < den and stepping q and r by whole numbers
-// makes every span exact, whatever the slope.
+// makes every span exact, whatever the slope. Shapes less than 16,384 pixels tall step
+// in 32-bit arithmetic, taller ones in 64-bit.
 #include "gdi/raster/fill.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace plat::gdi {
 
 namespace {
 
+template <class R>
 struct Edge {
   int32_t yTop;    // first row
   int32_t yEnd;    // one past the last row
   int32_t dir;     // +1 downwards, -1 upwards
   int32_t x;       // pixel start in the current row
-  int64_t q, r, den, stepQ, stepR;
+  int32_t q, stepQ;
+  R r, den, stepR;
+
+  bool vertical() const { return stepQ == 0 && stepR == 0; }
+  void updateX() { x = q + (r != 0); }
+  // Branch-free: the carry is as often 0 as 1 for arbitrary slopes.
+  void advance() {
+    r += stepR;
+    const R carry = r >= den;
+    r -= den & -carry;
+    q += stepQ + static_cast<int32_t>(carry);
+    updateX();
+  }
 };
+
+// Rows of 256 fixed units times this keep r + stepR below 2^31.
+constexpr int64_t kNarrowHeightLimit = int64_t{1} << 22;
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   const int64_t q = a / b;
@@ -30,17 +48,8 @@ int32_t FirstRowAtOrBelow(int32_t fixedY) {
   return static_cast<int32_t>(FloorDiv(static_cast<int64_t>(fixedY) - kFixOne / 2 + kFixOne - 1, kFixOne));
 }
 
-struct Scratch {
-  std::vector<Edge> edges;
-  std::vector<uint32_t> active;
-};
-
-Scratch& TheScratch() {
-  static thread_local Scratch scratch;
-  return scratch;
-}
-
-void AddEdge(std::vector<Edge>& edges, FixedPoint a, FixedPoint b, const RECT& clip) {
+template <class R>
+void AddEdge(std::vector<Edge<R>>& edges, FixedPoint a, FixedPoint b, const RECT& clip) {
   if (a.y == b.y) return;
   const int32_t dir = a.y < b.y ? 1 : -1;
   if (dir < 0) std::swap(a, b);
@@ -51,68 +60,96 @@ void AddEdge(std::vector<Edge>& edges, FixedPoint a, FixedPoint b, const RECT& c
   const int64_t dx = static_cast<int64_t>(b.x) - a.x;
   const int64_t sampleY = static_cast<int64_t>(yTop) * kFixOne + kFixOne / 2;
   const int64_t n = (static_cast<int64_t>(a.x) - kFixOne / 2) * dy + (sampleY - a.y) * dx;
-  Edge e;
+  const int64_t den = dy * kFixOne;
+  const int64_t q = FloorDiv(n, den), stepQ = FloorDiv(dx, dy);
+  Edge<R> e;
   e.yTop = yTop;
   e.yEnd = yEnd;
   e.dir = dir;
-  e.den = dy * kFixOne;
-  e.q = FloorDiv(n, e.den);
-  e.r = n - e.q * e.den;
-  e.stepQ = FloorDiv(dx, dy);
-  e.stepR = (dx - e.stepQ * dy) * kFixOne;
-  e.x = 0;
+  e.q = static_cast<int32_t>(q);
+  e.stepQ = static_cast<int32_t>(stepQ);
+  e.r = static_cast<R>(n - q * den);
+  e.den = static_cast<R>(den);
+  e.stepR = static_cast<R>((dx - stepQ * dy) * kFixOne);
+  e.updateX();
   edges.push_back(e);
 }
 
-void Advance(Edge& e) {
-  e.q += e.stepQ;
-  e.r += e.stepR;
-  if (e.r >= e.den) {
-    e.r -= e.den;
-    ++e.q;
-  }
-}
-
-void SortByX(std::vector<uint32_t>& active, const std::vector<Edge>& edges) {
+template <class R>
+void SortByX(std::vector<Edge<R>>& active) {
   for (size_t i = 1; i < active.size(); ++i) {
-    const uint32_t k = active[i];
-    const int32_t x = edges[k].x;
+    if (active[i - 1].x <= active[i].x) continue;
+    const Edge<R> e = active[i];
     size_t j = i;
-    for (; j > 0 && edges[active[j - 1]].x > x; --j) active[j] = active[j - 1];
-    active[j] = k;
+    for (; j > 0 && active[j - 1].x > e.x; --j) active[j] = active[j - 1];
+    active[j] = e;
   }
 }
 
-void Emit(SpanSink sink, const RECT& clip, int32_t y, int32_t x0, int32_t x1) {
-  x0 = std::max(x0, clip.left);
-  x1 = std::min(x1, clip.right);
-  if (x0 < x1) sink.emit(sink.context, y, x0, x1);
+// The rows from y on for which the spans stay the same: all edges vertical and none
+// starting or ending.
+template <class R>
+int32_t SteadyRows(const std::vector<Edge<R>>& active, const std::vector<Edge<R>>& edges, size_t next, int32_t y) {
+  int32_t stop = next < edges.size() ? edges[next].yTop : INT32_MAX;
+  for (const Edge<R>& e : active) {
+    if (!e.vertical()) return 1;
+    stop = std::min(stop, e.yEnd);
+  }
+  return stop - y;
 }
 
-void EmitRow(const std::vector<uint32_t>& active, const std::vector<Edge>& edges, FillRule rule,
-             const RECT& clip, int32_t y, SpanSink sink) {
+// Collects the clipped spans of one row; touching spans become one.
+class RowSpans {
+ public:
+  RowSpans(std::vector<int32_t>& storage, size_t edges, const RECT& clip) : clip_(clip) {
+    if (storage.size() < edges) storage.resize(edges);
+    xs_ = storage.data();
+  }
+  void add(int32_t x0, int32_t x1) {
+    x0 = std::max(x0, clip_.left);
+    x1 = std::min(x1, clip_.right);
+    if (x0 >= x1) return;
+    if (n_ > 0 && xs_[n_ - 1] == x0) {
+      xs_[n_ - 1] = x1;
+      return;
+    }
+    xs_[n_++] = x0;
+    xs_[n_++] = x1;
+  }
+  void emit(SpanSink sink, int32_t y, int32_t rows) const {
+    if (n_ > 0) sink.emit(sink.context, y, rows, xs_, static_cast<int32_t>(n_ / 2));
+  }
+
+ private:
+  const RECT& clip_;
+  int32_t* xs_;
+  size_t n_ = 0;
+};
+
+template <class R>
+void EmitRows(const std::vector<Edge<R>>& active, FillRule rule, const RECT& clip, int32_t y, int32_t rows,
+              std::vector<int32_t>& storage, SpanSink sink) {
+  RowSpans spans(storage, active.size(), clip);
   if (rule == FillRule::Alternate) {
-    for (size_t i = 0; i + 1 < active.size(); i += 2)
-      Emit(sink, clip, y, edges[active[i]].x, edges[active[i + 1]].x);
-    return;
+    for (size_t i = 0; i + 1 < active.size(); i += 2) spans.add(active[i].x, active[i + 1].x);
+  } else {
+    int32_t winding = 0, start = 0;
+    for (const Edge<R>& e : active) {
+      const int32_t before = winding;
+      winding += e.dir;
+      if (before == 0) start = e.x;
+      else if (winding == 0) spans.add(start, e.x);
+    }
   }
-  int32_t winding = 0, start = 0;
-  for (const uint32_t k : active) {
-    const int32_t before = winding;
-    winding += edges[k].dir;
-    if (before == 0) start = edges[k].x;
-    else if (winding == 0) Emit(sink, clip, y, start, edges[k].x);
-  }
+  spans.emit(sink, y, rows);
 }
 
-}  // namespace
-
-void FillPolygons(const FixedPoint* points, const int* counts, int polygons, FillRule rule, const RECT& clip,
-                  SpanSink sink) {
-  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
-  Scratch& scratch = TheScratch();
-  std::vector<Edge>& edges = scratch.edges;
-  std::vector<uint32_t>& active = scratch.active;
+template <class R>
+void Scan(const FixedPoint* points, const int* counts, int polygons, FillRule rule, const RECT& clip,
+          SpanSink sink) {
+  // Kept between calls to save allocations; the layer runs on one thread.
+  static std::vector<Edge<R>> edges, active;
+  static std::vector<int32_t> spans;
   edges.clear();
   active.clear();
   for (int p = 0; p < polygons; ++p) {
@@ -121,25 +158,48 @@ void FillPolygons(const FixedPoint* points, const int* counts, int polygons, Fil
     points += n;
   }
   if (edges.empty()) return;
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
+  std::sort(edges.begin(), edges.end(), [](const Edge<R>& a, const Edge<R>& b) { return a.yTop < b.yTop; });
 
   size_t next = 0;
   int32_t y = edges[0].yTop;
   while (next < edges.size() || !active.empty()) {
     if (active.empty()) y = std::max(y, edges[next].yTop);
-    while (next < edges.size() && edges[next].yTop == y) active.push_back(static_cast<uint32_t>(next++));
-    for (const uint32_t k : active) edges[k].x = static_cast<int32_t>(edges[k].q + (edges[k].r != 0));
-    SortByX(active, edges);
-    EmitRow(active, edges, rule, clip, y, sink);
-    ++y;
+    while (next < edges.size() && edges[next].yTop == y) active.push_back(edges[next++]);
+    SortByX(active);
+    const int32_t rows = SteadyRows(active, edges, next, y);
+    EmitRows(active, rule, clip, y, rows, spans, sink);
+    y += rows;
     size_t kept = 0;
-    for (const uint32_t k : active) {
-      if (edges[k].yEnd <= y) continue;
-      Advance(edges[k]);
-      active[kept++] = k;
+    for (size_t i = 0; i < active.size(); ++i) {
+      if (active[i].yEnd <= y) continue;
+      if (kept != i) active[kept] = active[i];
+      active[kept++].advance();
     }
     active.resize(kept);
   }
+}
+
+bool FitsNarrowSteps(const FixedPoint* points, const int* counts, int polygons) {
+  for (int p = 0; p < polygons; ++p) {
+    const int n = counts[p];
+    for (int i = 0; i < n; ++i) {
+      const int64_t dy = static_cast<int64_t>(points[i + 1 < n ? i + 1 : 0].y) - points[i].y;
+      if (std::abs(dy) >= kNarrowHeightLimit) return false;
+    }
+    points += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+void FillPolygons(const FixedPoint* points, const int* counts, int polygons, FillRule rule, const RECT& clip,
+                  SpanSink sink) {
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
+  if (FitsNarrowSteps(points, counts, polygons))
+    Scan<int32_t>(points, counts, polygons, rule, clip, sink);
+  else
+    Scan<int64_t>(points, counts, polygons, rule, clip, sink);
 }
 
 }  // namespace plat::gdi

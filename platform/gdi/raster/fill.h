@@ -23,9 +23,10 @@ struct FixedPoint {
 
 enum class FillRule : uint8_t { Alternate, Winding };
 
-// Receives the spans [x0, x1) of row y, clipped, top row first.
+// Receives the spans of the rows y .. y + rows − 1, clipped: `spans` pairs
+// [xs[2i], xs[2i + 1]), left to right and disjoint.
 struct SpanSink {
-  void (*emit)(void* context, int32_t y, int32_t x0, int32_t x1);
+  void (*emit)(void* context, int32_t y, int32_t rows, const int32_t* xs, int32_t spans);
   void* context;
 };
 

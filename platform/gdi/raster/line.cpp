@@ -36,6 +36,11 @@ void ClipMinor(int64_t m, int64_t n, int64_t lo, int64_t hi, int64_t& t0, int64_
   t1 = std::min(t1, CeilDiv(2 * n * (hi + 1) - n, 2 * m));
 }
 
+void EmitSpan(SpanSink sink, int64_t y, int64_t x0, int64_t x1) {
+  const int32_t xs[2] = {static_cast<int32_t>(x0), static_cast<int32_t>(x1)};
+  sink.emit(sink.context, static_cast<int32_t>(y), 1, xs, 1);
+}
+
 }  // namespace
 
 void TraceLine(POINT a, POINT b, const RECT& clip, SpanSink sink) {
@@ -65,13 +70,11 @@ void TraceLine(POINT a, POINT b, const RECT& clip, SpanSink sink) {
   for (int64_t t = t0; t < t1; ++t) {
     const int64_t major = majorStart + majorSign * t, minor = minorStart + minorSign * offset;
     if (!xMajor) {
-      sink.emit(sink.context, static_cast<int32_t>(major), static_cast<int32_t>(minor),
-                static_cast<int32_t>(minor + 1));
+      EmitSpan(sink, major, minor, minor + 1);
     } else if (!open || minor != spanY) {
       if (open) {
         const int64_t last = major - majorSign;
-        sink.emit(sink.context, static_cast<int32_t>(spanY), static_cast<int32_t>(std::min(spanStart, last)),
-                  static_cast<int32_t>(std::max(spanStart, last) + 1));
+        EmitSpan(sink, spanY, std::min(spanStart, last), std::max(spanStart, last) + 1);
       }
       open = true;
       spanStart = major;
@@ -85,8 +88,7 @@ void TraceLine(POINT a, POINT b, const RECT& clip, SpanSink sink) {
   }
   if (open) {
     const int64_t last = majorStart + majorSign * (t1 - 1);
-    sink.emit(sink.context, static_cast<int32_t>(spanY), static_cast<int32_t>(std::min(spanStart, last)),
-              static_cast<int32_t>(std::max(spanStart, last) + 1));
+    EmitSpan(sink, spanY, std::min(spanStart, last), std::max(spanStart, last) + 1);
   }
 }
 
@@ -123,13 +125,7 @@ class Outliner {
     add(Fix(centre.x, centre.y));
     add(corner(centre, from));
     const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / step_)));
-    const double each = sweep / steps;
-    const double radius = 2 * half_ / (1 + std::cos(each / 2));
-    const double start = std::atan2(from.y, from.x);
-    for (int i = 1; i < steps; ++i) {
-      const double angle = start + each * i;
-      add(Fix(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)));
-    }
+    ring(centre, from, sweep / steps, steps - 1);
     add(corner(centre, to));
     end();
   }
@@ -137,11 +133,8 @@ class Outliner {
   void disc(Vec centre) {
     begin();
     const int steps = static_cast<int>(std::ceil(2 * std::numbers::pi / step_));
-    const double radius = 2 * half_ / (1 + std::cos(std::numbers::pi / steps));
-    for (int i = 0; i < steps; ++i) {
-      const double angle = 2 * std::numbers::pi * i / steps;
-      add(Fix(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)));
-    }
+    add(corner(centre, Vec{half_, 0}));
+    ring(centre, Vec{half_, 0}, 2 * std::numbers::pi / steps, steps - 1);
     end();
   }
 
@@ -151,7 +144,19 @@ class Outliner {
 
  private:
   static FixedPoint Fix(double x, double y) {
-    return FixedPoint{static_cast<int32_t>(std::lround(x * kFixOne)), static_cast<int32_t>(std::lround(y * kFixOne))};
+    return FixedPoint{static_cast<int32_t>(std::floor(x * kFixOne + 0.5)),
+                      static_cast<int32_t>(std::floor(y * kFixOne + 0.5))};
+  }
+  // `count` points after `from`, each turned by `each` radians further, on the circle
+  // whose chords lie as far inside the true circle as their corners lie outside.
+  void ring(Vec centre, Vec from, double each, int count) {
+    const double scale = 2 / (1 + std::cos(each / 2));
+    const double c = std::cos(each), s = std::sin(each);
+    Vec v{from.x * scale, from.y * scale};
+    for (int i = 0; i < count; ++i) {
+      v = Vec{v.x * c - v.y * s, v.x * s + v.y * c};
+      add(Fix(centre.x + v.x, centre.y + v.y));
+    }
   }
   void begin() { first_ = points_.size(); }
   void add(FixedPoint p) { points_.push_back(p); }
@@ -178,7 +183,7 @@ class Outliner {
 Vec Centre(POINT p) { return Vec{p.x + 0.5, p.y + 0.5}; }
 
 Vec Normal(Vec a, Vec b, double half) {
-  const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+  const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
   return Vec{-dy / length * half, dx / length * half};
 }
 

@@ -2,6 +2,11 @@
 #include "gdi/raster/paint.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gdi/palette.h"
 
@@ -28,6 +33,26 @@ struct Rop2Masks {
   }
 };
 
+// Sets n pixels to v with aligned 16-byte stores where the processor has them.
+void FillPixels(Pixel* p, size_t n, Pixel v) {
+#if defined(__SSE2__)
+  if (n < 8) {
+    for (; n > 0; --n) *p++ = v;
+    return;
+  }
+  while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 15) != 0) *p++ = v, --n;
+  const __m128i value = _mm_set1_epi32(static_cast<int>(v));
+  for (; n >= 16; n -= 16, p += 16) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(p), value);
+    _mm_store_si128(reinterpret_cast<__m128i*>(p + 4), value);
+    _mm_store_si128(reinterpret_cast<__m128i*>(p + 8), value);
+    _mm_store_si128(reinterpret_cast<__m128i*>(p + 12), value);
+  }
+  for (; n >= 4; n -= 4, p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), value);
+#endif
+  for (; n > 0; --n) *p++ = v;
+}
+
 const uint32_t* PatternRow(const Paint& paint, int32_t y) {
   return paint.pattern->values + static_cast<uint32_t>(y - paint.orgY) % 8 * 8;
 }
@@ -45,10 +70,6 @@ void GenericSpan(Surface& s, const Paint& paint, int32_t y, int32_t x0, int32_t 
 
 void CopySpan(Surface& s, const Paint& paint, int32_t y, int32_t x0, int32_t x1) {
   Pixel* row = s.row(y);
-  if (paint.pattern->solid) {
-    std::fill(row + x0, row + x1, paint.pattern->pixels[0]);
-    return;
-  }
   const Pixel* pattern = paint.pattern->pixels + static_cast<uint32_t>(y - paint.orgY) % 8 * 8;
   for (int32_t x = x0; x < x1; ++x) row[x] = pattern[static_cast<uint32_t>(x - paint.orgX) % 8];
 }
@@ -95,28 +116,54 @@ Pixel DecodeValue(int32_t depth, uint32_t value) {
   }
 }
 
-void PaintSpan(Surface& s, const Paint& paint, int32_t y, int32_t x0, int32_t x1) {
-  if (x0 >= x1) return;
+namespace {
+
+template <class SpanFn>
+void ForEachSpan(int32_t y, int32_t rows, const int32_t* xs, int32_t spans, SpanFn fn) {
+  for (int32_t k = 0; k < rows; ++k)
+    for (int32_t i = 0; i < spans; ++i) fn(y + k, xs[2 * i], xs[2 * i + 1]);
+}
+
+}  // namespace
+
+void PaintRows(Surface& s, const Paint& paint, int32_t y, int32_t rows, const int32_t* xs, int32_t spans) {
+  const auto fill = [&](Pixel value) {
+    ForEachSpan(y, rows, xs, spans, [&](int32_t row, int32_t x0, int32_t x1) {
+      FillPixels(s.row(row) + x0, static_cast<size_t>(x1 - x0), value);
+    });
+  };
   switch (paint.rop2) {
-    case 13: CopySpan(s, paint, y, x0, x1); return;   // R2_COPYPEN
-    case 11: return;                                  // R2_NOP
-    case 1: std::fill(s.row(y) + x0, s.row(y) + x1, 0x000000); return;
-    case 16: std::fill(s.row(y) + x0, s.row(y) + x1, 0xFFFFFF); return;
-    case 6:                                           // R2_NOT
+    case 13:  // R2_COPYPEN
+      if (paint.pattern->solid) {
+        fill(paint.pattern->pixels[0]);
+      } else {
+        ForEachSpan(y, rows, xs, spans, [&](int32_t row, int32_t x0, int32_t x1) { CopySpan(s, paint, row, x0, x1); });
+      }
+      return;
+    case 11: return;  // R2_NOP
+    case 1: fill(0x000000); return;
+    case 16: fill(0xFFFFFF); return;
+    case 6:  // R2_NOT
       if (s.depth != 4) {
-        InvertSpan(s, y, x0, x1);
+        ForEachSpan(y, rows, xs, spans, [&](int32_t row, int32_t x0, int32_t x1) { InvertSpan(s, row, x0, x1); });
         return;
       }
       break;
     default: break;
   }
   switch (s.depth) {
-    case 4: GenericSpan<Vga16Codec>(s, paint, y, x0, x1); return;
-    case 8: GenericSpan<Cube8Codec>(s, paint, y, x0, x1); return;
-    default: GenericSpan<DirectCodec>(s, paint, y, x0, x1); return;
+    case 4:
+      ForEachSpan(y, rows, xs, spans,
+                  [&](int32_t row, int32_t x0, int32_t x1) { GenericSpan<Vga16Codec>(s, paint, row, x0, x1); });
+      return;
+    case 8:
+      ForEachSpan(y, rows, xs, spans,
+                  [&](int32_t row, int32_t x0, int32_t x1) { GenericSpan<Cube8Codec>(s, paint, row, x0, x1); });
+      return;
+    default:
+      ForEachSpan(y, rows, xs, spans,
+                  [&](int32_t row, int32_t x0, int32_t x1) { GenericSpan<DirectCodec>(s, paint, row, x0, x1); });
   }
 }
-
-void PaintPixel(Surface& s, const Paint& paint, int32_t x, int32_t y) { PaintSpan(s, paint, y, x, x + 1); }
 
 }  // namespace plat::gdi

@@ -40,9 +40,9 @@ struct Paint {
   int rop2 = 13;
 };
 
-// Paints pixels x0 .. x1 − 1 of row y; the caller has clipped them to the surface.
-void PaintSpan(Surface& surface, const Paint& paint, int32_t y, int32_t x0, int32_t x1);
-void PaintPixel(Surface& surface, const Paint& paint, int32_t x, int32_t y);
+// Paints the spans [xs[2i], xs[2i + 1]) of rows y .. y + rows − 1; the caller has
+// clipped them to the surface.
+void PaintRows(Surface& surface, const Paint& paint, int32_t y, int32_t rows, const int32_t* xs, int32_t spans);
 
 // Device values of the depth class.
 uint32_t EncodePixel(int32_t depth, Pixel p);

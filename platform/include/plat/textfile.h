@@ -18,13 +18,27 @@ struct TextFile {
   bool atEnd = false;   // reading: no more bytes
   uint32_t bufferStart = 0;
   uint32_t bufferEnd = 0;
-  char buffer[4096] = {};
+  char* buffer = ownBuffer;  // the text buffer: ownBuffer unless the caller gave one
+  uint32_t bufferSize = sizeof ownBuffer;
+  char ownBuffer[4096] = {};
+
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
 };
+
+bool IsOpen(const TextFile& text);
+
+// Gives the file a larger text buffer of the caller's (which must outlive its use), as
+// long as it is not open; null returns it to its own.
+void TextSetBuffer(TextFile& text, char* buffer, uint32_t size);
 
 // Opens an existing file for reading.
 bool TextReset(TextFile& text, const char* path);
 // Creates or truncates a file for writing.
 bool TextRewrite(TextFile& text, const char* path);
+// Opens an existing file for writing at its end.
+bool TextAppend(TextFile& text, const char* path);
 
 // Reads the next line into line (at least kTextLineMax + 1 bytes, null-terminated) and
 // returns its length, or -1 at the end of the file or on an error.

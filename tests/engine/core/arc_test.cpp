@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "ghostscript.h"
+#include "support/ghostscript.h"
 
 namespace engine_test {
 namespace {
@@ -200,7 +200,7 @@ TEST_F(Arcs, ArcToTangentPointsAgreeWithGhostscript) {
                " " + std::to_string(c.y1) + " " + std::to_string(c.x2) + " " + std::to_string(c.y2) + " " +
                std::to_string(c.r) + " arcto 4 array astore { = } forall currentpoint exch = =\n";
   }
-  const auto gs = RunGhostscript(program);
+  const auto gs = testing_support::RunGhostscript(program);
   ASSERT_TRUE(gs.has_value()) << "gs failed";
   ASSERT_EQ(gs->size(), std::size(corners) * 6);
   for (size_t i = 0; i < std::size(corners); ++i) {

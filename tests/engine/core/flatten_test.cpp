@@ -214,11 +214,11 @@ TEST_F(Flattening, PathToPointsWalksTheStaircaseAndKeepsThePath) {
   VX_LINETO(ctx_, 3, 1);
   VX_CLOSEPATH(ctx_);
   VX_MOVETO(ctx_, 2.5, -2.5);
-  const vx::EngineContext before = context();
+  const vx::GState before = context().current();
   IntPoints r;
   VX_PATHTOPOINTS(ctx_, IntPoints::Add, &r);
   EXPECT_EQ(r.points, (Pairs{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {3, 1}, {2, 1}, {2, 0}, {1, 0}, {0, 0}, {3, -3}}));
-  EXPECT_EQ(std::memcmp(&before.current(), &context().current(), sizeof(vx::GState)), 0);
+  EXPECT_EQ(std::memcmp(&before, &context().current(), sizeof(vx::GState)), 0);
   EXPECT_EQ(context().Level, 1);
 }
 

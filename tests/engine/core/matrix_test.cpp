@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine_fixture.h"
-#include "ghostscript.h"
+#include "support/ghostscript.h"
 
 namespace engine_test {
 namespace {
@@ -170,7 +170,7 @@ void ExpectSameNumbers(const std::vector<double>& ours, const std::vector<double
 
 TEST_F(Matrices, AgreeWithGhostscript) {
   SKIP_WITHOUT_GHOSTSCRIPT();
-  const auto gs = RunGhostscript(R"(
+  const auto gs = testing_support::RunGhostscript(R"(
     /m1 [1.5 0.3 -0.7 2 10 -4] def  /m2 [0.8 -1.1 0.4 0.9 -3 7] def
     m1 m2 matrix concatmatrix { = } forall
     m1 matrix invertmatrix { = } forall

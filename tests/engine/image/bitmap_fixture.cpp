@@ -37,7 +37,12 @@ RgbImage ParseRgb(const std::string& bytes) {
 
 }  // namespace
 
-std::string CorpusFile(const std::string& name) { return std::string(GLYPHORA_BMP_FIXTURES) + "/" + name; }
+const std::string& CorpusFolder() {
+  static const std::string folder = std::string(GLYPHORA_FIXTURES) + "/bmp";
+  return folder;
+}
+
+std::string CorpusFile(const std::string& name) { return CorpusFolder() + "/" + name; }
 
 RgbImage CorpusPixels(const std::string& bmpName) {
   const std::string rgbName = bmpName.substr(0, bmpName.size() - 4) + ".rgb";
@@ -46,7 +51,7 @@ RgbImage CorpusPixels(const std::string& bmpName) {
 
 std::vector<std::string> CorpusNames() {
   std::vector<std::string> names;
-  if (DIR* dir = opendir(GLYPHORA_BMP_FIXTURES)) {
+  if (DIR* dir = opendir(CorpusFolder().c_str())) {
     while (const dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
       if (name.size() > 4 && name.ends_with(".bmp")) names.push_back(name);

@@ -1,0 +1,30 @@
+// A console reporter that also keeps each benchmark's rate, for the closing figure line.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.counters.count("items_per_second")) rates_[run.benchmark_name()] = run.counters.at("items_per_second");
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Items per second of the named benchmark, 0 when it did not run.
+  double rate(const std::string& name) const {
+    const auto it = rates_.find(name);
+    return it == rates_.end() ? 0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> rates_;
+};
+
+}  // namespace bench

@@ -1,0 +1,244 @@
+// EPS output: the header, the prolog, the body lines of the painting calls, and the
+// trailer.
+#include "eps.h"
+
+#include <cstring>
+#include <string>
+
+#include "color.h"
+#include "library.h"
+#include "numbers.h"
+#include "paint.h"
+#include "plat/kernel.h"
+#include "plat/textfile.h"
+#include "polygons.h"
+#include "resources/engine/strings.h"
+
+namespace vx {
+
+namespace {
+
+constexpr size_t kMaxStartText = 192;
+constexpr size_t kMaxComment = 254;
+constexpr uint32_t kEpsBufferBytes = 32768;
+constexpr int kMaxEpsDigits = 15;
+constexpr int kDefaultEpsDigits = 2;
+
+std::string Cut(const char* text, size_t limit) {
+  if (!text) return {};
+  return std::string(text, strnlen(text, limit));
+}
+
+std::string ColorNumber(double v) { return NumberText(v, kColorDecimals); }
+
+// The engine version as the header names it: 8 decimals, trailing zeros dropped while
+// the character before the last is not the point.
+std::string VersionText() {
+  double version = 0;
+  VX_VERSION(&version);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.8f", version);
+  std::string s = text;
+  while (s.size() >= 2 && s.back() == '0' && s[s.size() - 2] != '.') s.pop_back();
+  return s;
+}
+
+void WriteHeader(EngineContext& c, const IntRect& box, const std::string& title, const std::string& date,
+                 const std::string& comment) {
+  EpsLine(c, "%!PS-Adobe-2.0 EPSF-1.2");
+  EpsLine(c, "%%BoundingBox: " + std::to_string(box.left) + " " + std::to_string(box.top) + " " +
+                 std::to_string(box.right) + " " + std::to_string(box.bottom));
+  EpsLine(c, "%%Creator: Vellix Version " + VersionText());
+  if (!title.empty()) EpsLine(c, "%%Title: " + title);
+  if (!date.empty()) EpsLine(c, "%%CreationDate: " + date);
+  EpsLine(c, "%%EndComments");
+  if (!comment.empty()) EpsLine(c, "%" + comment);
+}
+
+void WriteProlog(EngineContext& c) {
+  char line[256];
+  for (plat::UINT id = resources::kPrologFirst; id <= resources::kPrologLast; ++id) {
+    const int length = plat::LoadString(TheLibrary().module, id, line, sizeof line);
+    EpsLine(c, std::string_view(line, static_cast<size_t>(length)));
+  }
+}
+
+// Gives the EPS file the 32 KB buffer when it can be had; the file's own otherwise.
+void AttachBuffer(EngineContext& c) {
+  if (AllocateLocked(plat::GMEM_MOVEABLE | plat::GMEM_ZEROINIT, kEpsBufferBytes, &c.EpsFileBuffer) == VX_OK) {
+    plat::TextSetBuffer(c.EpsFile, static_cast<char*>(c.EpsFileBuffer.data), kEpsBufferBytes);
+  } else {
+    plat::TextSetBuffer(c.EpsFile, nullptr, 0);
+  }
+}
+
+void ReleaseBuffer(EngineContext& c) {
+  plat::TextSetBuffer(c.EpsFile, nullptr, 0);
+  if (c.EpsFileBuffer.data) FreeLocked(&c.EpsFileBuffer);
+}
+
+std::string PointText(const EngineContext& c, Point p) { return EpsCoordinate(c, p.x) + EpsCoordinate(c, p.y); }
+
+void WriteEpsElement(EngineContext& c, const ElementStore& store, int at) {
+  const uint8_t kind = store.bytes[at];
+  if (kind == kClipNonZero || kind == kClipEvenOdd) {
+    EpsLine(c, kind == kClipNonZero ? "zc" : "ec");
+    EpsLine(c, "newpath");
+    return;
+  }
+  const PathElement e = store.read(at);
+  switch (e.kind) {
+    case kMoveTo: EpsLine(c, PointText(c, e.points[0]) + "mt"); break;
+    case kLineTo: EpsLine(c, PointText(c, e.points[0]) + "ln"); break;
+    case kCurveTo:
+      EpsLine(c, PointText(c, e.points[0]) + PointText(c, e.points[1]) + PointText(c, e.points[2]) + "ct");
+      break;
+    case kClosePath: EpsLine(c, "cp"); break;
+    default: break;
+  }
+}
+
+void WriteStrokeColor(EngineContext& c) {
+  const auto unit = [](double v) { return ColorNumber(v / 255); };
+  switch (c.StrokeModel) {
+    case 1: EpsLine(c, unit(c.StrokeBlack) + "sg"); break;
+    case 2: EpsLine(c, unit(c.StrokeRed) + unit(c.StrokeGreen) + unit(c.StrokeBlue) + "sr"); break;
+    case 3:
+      EpsLine(c, unit(c.StrokeCyan) + unit(c.StrokeMagenta) + unit(c.StrokeYellow) + unit(c.StrokeBlack) + "sc");
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+bool EpsActive(const EngineContext& c) { return plat::IsOpen(c.EpsFile); }
+
+void EpsLine(EngineContext& c, std::string_view line) { plat::TextWriteLine(c.EpsFile, line); }
+
+std::string EpsCoordinate(const EngineContext& c, double v) { return NumberText(v, c.EpsDigits); }
+
+bool HasClipPath(const GState& g) { return g.ClipEnd != g.ClipStart; }
+
+void WriteEpsRun(EngineContext& c, const ElementStore& store, int16_t start, int16_t end) {
+  int at = start + 1;
+  while (at <= end) {
+    const int cost = ElementCost(store.bytes[at]);
+    if (at + cost - 1 > end) return;
+    WriteEpsElement(c, store, at);
+    at += cost;
+  }
+}
+
+void WriteEpsPath(EngineContext& c) {
+  const GState& g = c.current();
+  WriteEpsRun(c, c.PathStore, g.PathStart, g.PathEnd);
+}
+
+void WriteEpsClipPath(EngineContext& c) {
+  const GState& g = c.current();
+  WriteEpsRun(c, c.clips(), g.ClipStart, g.ClipEnd);
+}
+
+void WriteEpsColor(EngineContext& c) {
+  const GState& g = c.current();
+  switch (g.ColorModel) {
+    case 3: {
+      const Cmyk v = CurrentCmyk(c.Handle, g);
+      EpsLine(c, ColorNumber(v.c) + ColorNumber(v.m) + ColorNumber(v.y) + ColorNumber(v.k) + "sc");
+      break;
+    }
+    case 1: EpsLine(c, ColorNumber(g.Gray) + "sg"); break;
+    default: {
+      const Rgb v = CurrentRgb(g);
+      EpsLine(c, ColorNumber(v.r) + ColorNumber(v.g) + ColorNumber(v.b) + "sr");
+      break;
+    }
+  }
+}
+
+void WriteEpsLineWidth(EngineContext& c, double lineWidth) {
+  EpsLine(c, std::to_string(DeviceLineWidth(c.current(), lineWidth)) + " sl");
+}
+
+void WriteEpsFill(EngineContext& c, int rule, bool withStroke) {
+  WriteEpsColor(c);
+  if (!PreparePathForPainting(c)) return;
+  const bool clipped = HasClipPath(c.current());
+  if (clipped) {
+    EpsLine(c, "gs");
+    WriteEpsClipPath(c);
+  }
+  WriteEpsPath(c);
+  EpsLine(c, rule == 1 ? "ef" : "fl");
+  if (withStroke) {
+    WriteEpsLineWidth(c, c.StrokeLineWidth);
+    WriteStrokeColor(c);
+    WriteEpsPath(c);
+    EpsLine(c, "st");
+  }
+  if (clipped) EpsLine(c, "gr");
+}
+
+void WriteEpsStroke(EngineContext& c) {
+  WriteEpsLineWidth(c, c.current().LineWidth);
+  WriteEpsColor(c);
+  if (!PreparePathForPainting(c)) return;
+  const bool clipped = HasClipPath(c.current());
+  if (clipped) {
+    EpsLine(c, "gs");
+    WriteEpsClipPath(c);
+  }
+  WriteEpsPath(c);
+  EpsLine(c, "st");
+  if (clipped) EpsLine(c, "gr");
+}
+
+}  // namespace vx
+
+using namespace vx;
+
+extern "C" {
+
+int16_t VX_OUTPUTEPSFILE(int16_t ctx, const char* fileName, int16_t append, int16_t llx, int16_t lly, int16_t urx,
+                         int16_t ury, const char* title, const char* creationDate, const char* comment,
+                         int16_t digits) {
+  EngineContext* c = ContextOf(ctx);
+  if (!c || EpsActive(*c) || !fileName) return VX_ERR_EPSFILE;
+  const std::string name = Cut(fileName, kMaxStartText);
+  AttachBuffer(*c);
+  const bool opened =
+      append != 0 ? plat::TextAppend(c->EpsFile, name.c_str()) : plat::TextRewrite(c->EpsFile, name.c_str());
+  if (!opened) {
+    ReleaseBuffer(*c);
+    return VX_ERR_EPSFILE;
+  }
+  c->EpsDigits = static_cast<uint8_t>(digits <= kMaxEpsDigits ? digits : kDefaultEpsDigits);
+  WriteHeader(*c, IntRect{llx, lly, urx, ury}, Cut(title, kMaxStartText), Cut(creationDate, kMaxStartText),
+              Cut(comment, kMaxStartText));
+  WriteProlog(*c);
+  return VX_OK;
+}
+
+int16_t VX_COMMENT(int16_t ctx, const char* text) {
+  EngineContext* c = ContextOf(ctx);
+  if (!c || !EpsActive(*c)) return VX_ERR_EPSFILE;
+  return plat::TextWriteLine(c->EpsFile, Cut(text, kMaxComment)) ? VX_OK : VX_ERR_EPSFILE;
+}
+
+int16_t VX_ENDEPSOUTPUT(int16_t ctx, int16_t showpage, int16_t endOfTransmission) {
+  EngineContext* c = ContextOf(ctx);
+  if (!c) return VX_ERR_EPSFILE;
+  if (!EpsActive(*c)) {
+    ReleaseBuffer(*c);
+    return VX_ERR_EPSFILE;
+  }
+  EpsLine(*c, "end");
+  if (showpage != 0) EpsLine(*c, "showpage");
+  if (endOfTransmission != 0) plat::TextWrite(c->EpsFile, "\x04");
+  const bool written = plat::TextClose(c->EpsFile);
+  ReleaseBuffer(*c);
+  return written ? VX_OK : VX_ERR_EPSFILE;
+}
+
+}  // extern "C"
