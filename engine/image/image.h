@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "context.h"
@@ -52,17 +51,6 @@ struct UnitSquare {
   Point c00, c10, c01, c11;
 };
 UnitSquare DeviceCorners(const GState& g);
-
-// Where an image call writes while EPS output is active.
-struct ImageEpsOutput {
-  bool (*active)(EngineContext& c);
-  void (*writeLine)(EngineContext& c, std::string_view line);
-  // Writes the current clip path with its clip operators.
-  void (*writeClipPath)(EngineContext& c);
-};
-const ImageEpsOutput& ImageEps();
-// Plugs an EPS output in (the table must outlive its use); null restores the engine's.
-VX_EXPORT void SetImageEpsOutput(const ImageEpsOutput* output);
 
 void WriteEpsImage(EngineContext& c, const ImageSource& source, const ImageJob& job);
 void PaintImageOnDevice(EngineContext& c, plat::HDC dc, const ImageSource& source, const ImageJob& job);

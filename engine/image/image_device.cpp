@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "color.h"
+#include "eps.h"
 #include "image.h"
 #include "plat/gdi.h"
 #include "polygons.h"
@@ -193,7 +194,7 @@ class ClipStencil {
  public:
   ClipStencil(EngineContext& c, plat::HDC target, plat::RECT box) : box_(box) {
     const GState& g = c.current();
-    clipped_ = g.ClipEnd != g.ClipStart;
+    clipped_ = HasClipPath(g);
     rows_ = std::max<int>(0, box_.bottom - box_.top);
     if (!clipped_) return;
     minInt_ = g.MinInt, maxInt_ = g.MaxInt;
@@ -341,7 +342,7 @@ void PaintImageOnDevice(EngineContext& c, plat::HDC dc, const ImageSource& sourc
   const UnitSquare q = DeviceCorners(g);
   if (!IsFinite(q)) return;
   const JobSetup setup(dc, g, job);
-  if (IsUpright(q) && g.ClipEnd == g.ClipStart) {
+  if (IsUpright(q) && !HasClipPath(g)) {
     StretchUpright(dc, q, source, setup.rop());
   } else {
     PaintPixelByPixel(c, dc, q, source, setup.rop());

@@ -3,11 +3,15 @@
 #include <string>
 
 #include "color.h"
+#include "eps.h"
 #include "image.h"
+#include "numbers.h"
 
 namespace vx {
 
 namespace {
+
+constexpr int kMatrixDecimals = 8;
 
 enum class EpsForm { kNone, kOneBit, kGrey, kColor, kMask };
 
@@ -16,13 +20,6 @@ EpsForm FormOf(const ImageJob& job, int depth) {
   if (job.mode < 1 || job.mode > 3) return EpsForm::kNone;
   if (job.mode == 1 || depth == 1) return EpsForm::kOneBit;
   return job.mode == 2 ? EpsForm::kGrey : EpsForm::kColor;
-}
-
-// A number as the EPS body writes it, followed by a blank.
-std::string Number(double x, int16_t decimals) {
-  unsigned char text[256];
-  VX_R2S(x, decimals, text);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
 std::string Hex(uint32_t byte) {
@@ -48,16 +45,17 @@ bool IsOne(EpsForm form, uint32_t p) {
 class EpsImageWriter {
  public:
   EpsImageWriter(EngineContext& c, const ImageSource& source, EpsForm form, bool polarity)
-      : c_(c), eps_(ImageEps()), width_(source.width()), height_(source.height()), form_(form),
+      : c_(c), width_(source.width()), height_(source.height()), form_(form),
         polarity_(polarity) {}
 
   void write(const std::vector<uint32_t>& pixels) {
     line("gs");
     const GState& g = c_.current();
-    if (g.ClipEnd != g.ClipStart) eps_.writeClipPath(c_);
+    if (HasClipPath(g)) WriteEpsClipPath(c_);
     if (form_ == EpsForm::kMask) {
       const Rgb rgb = CurrentRgb(g);
-      line(Number(rgb.r, 8) + Number(rgb.g, 8) + Number(rgb.b, 8) + "sr");
+      line(NumberText(rgb.r, kColorDecimals) + NumberText(rgb.g, kColorDecimals) + NumberText(rgb.b, kColorDecimals) +
+           "sr");
     }
     line(ConcatLine(g.CTM.M));
     line(OperandLine());
@@ -73,7 +71,8 @@ class EpsImageWriter {
  private:
   static std::string ConcatLine(const VxMat3& m) {
     std::string text = "[ ";
-    for (const double v : {m.e[0][0], m.e[0][1], m.e[1][0], m.e[1][1], m.e[2][0], m.e[2][1]}) text += Number(v, 8);
+    for (const double v : {m.e[0][0], m.e[0][1], m.e[1][0], m.e[1][1], m.e[2][0], m.e[2][1]})
+      text += NumberText(v, kMatrixDecimals);
     return text + "] concat";
   }
 
@@ -106,10 +105,9 @@ class EpsImageWriter {
     }
   }
 
-  void line(const std::string& text) { eps_.writeLine(c_, text); }
+  void line(const std::string& text) { EpsLine(c_, text); }
 
   EngineContext& c_;
-  const ImageEpsOutput& eps_;
   int width_, height_;
   EpsForm form_;
   bool polarity_;

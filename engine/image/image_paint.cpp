@@ -1,6 +1,7 @@
 // The image exports: the common start, then device painting or EPS image data.
 #include <new>
 
+#include "eps.h"
 #include "image.h"
 #include "plat/gdi.h"
 
@@ -10,24 +11,13 @@ namespace {
 
 constexpr int kUnpaintableSize = 32767;
 
-// EPS output is not part of the engine yet: nothing is ever active.
-bool NoEpsOutput(EngineContext&) { return false; }
-void NoLine(EngineContext&, std::string_view) {}
-void NoClipPath(EngineContext&) {}
-constexpr ImageEpsOutput kEngineEps{NoEpsOutput, NoLine, NoClipPath};
-
-const ImageEpsOutput*& EpsSeam() {
-  static const ImageEpsOutput* output = &kEngineEps;
-  return output;
-}
-
 // Memory that runs out leaves the image unpainted; everything is released all the same.
 void PaintImage(int16_t ctx, plat::HDC dc, plat::HBITMAP bitmap, plat::HPALETTE palette, const ImageJob& job) {
   try {
     const ImageSource source(dc, bitmap, palette);
     EngineContext* c = ContextOf(ctx);
     if (!c || !source.paintable()) return;
-    if (ImageEps().active(*c)) {
+    if (EpsActive(*c)) {
       WriteEpsImage(*c, source, job);
     } else {
       PaintImageOnDevice(*c, dc, source, job);
@@ -82,10 +72,6 @@ UnitSquare DeviceCorners(const GState& g) {
   return {Transform(g.CTM.M, {0, 0}), Transform(g.CTM.M, {1, 0}), Transform(g.CTM.M, {0, 1}),
           Transform(g.CTM.M, {1, 1})};
 }
-
-const ImageEpsOutput& ImageEps() { return *EpsSeam(); }
-
-void SetImageEpsOutput(const ImageEpsOutput* output) { EpsSeam() = output ? output : &kEngineEps; }
 
 }  // namespace vx
 
