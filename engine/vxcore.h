@@ -419,6 +419,13 @@ typedef struct DibImage {
   plat::HGLOBAL bits;
 } DibImage;
 
+// Handles are returned as the platform's typed 16-bit handles, which C callers see as
+// a 16-bit integer.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
+
 // Reads a bitmap file; on failure both handles are 0 and nothing stays allocated.
 VX_EXPORT int16_t VX_READDIBFILE(const char* path, plat::HGLOBAL* header, plat::HGLOBAL* bits);
 // A bitmap compatible with the screen, 0 on any failure.
@@ -434,6 +441,10 @@ VX_EXPORT plat::HPALETTE VX_CREATEDIBPALETTE(plat::HGLOBAL header);
 VX_EXPORT int32_t VX_GETDIBWHITESTINDEX(const void* header);
 // Replaces a core-header block by an information-header block: 0, or -1.
 VX_EXPORT int16_t VX_OS2TOWINHEADER(plat::HGLOBAL* header);
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 // Paint a device bitmap into the unit square of user space (top row at y = 1), or
 // write it as image data while EPS output is active; both release the bitmap.
