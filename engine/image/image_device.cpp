@@ -166,18 +166,6 @@ struct ClipSegment {
   uint8_t marker;
 };
 
-std::vector<ClipSegment> ClipSegments(EngineContext& c) {
-  const GState& g = c.current();
-  std::vector<ClipSegment> segments;
-  for (int at = g.ClipStart + 1; at <= g.ClipEnd;) {
-    PolygonRun run = BuildPolygons(c.clips(), at, g.ClipEnd, g);
-    if (run.marker == 0) break;
-    segments.push_back({std::move(run.list), run.marker});
-    at = run.next;
-  }
-  return segments;
-}
-
 plat::RECT Intersection(const plat::RECT& a, const plat::RECT& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
@@ -198,8 +186,11 @@ class ClipStencil {
     rows_ = std::max<int>(0, box_.bottom - box_.top);
     if (!clipped_) return;
     minInt_ = g.MinInt, maxInt_ = g.MaxInt;
-    segments_ = ClipSegments(c);
-    for (const ClipSegment& s : segments_) box_ = Intersection(box_, PolygonBounds(s.polygons, 0));
+    for (PolygonRun run = BuildPolygons(c.clips(), g.ClipStart + 1, g.ClipEnd, g); run.marker != 0;
+         run = BuildPolygons(c.clips(), run.next, g.ClipEnd, g)) {
+      box_ = Intersection(box_, PolygonBounds(run.list, 0));
+      segments_.push_back({std::move(run.list), run.marker});
+    }
     if (segments_.empty()) box_.right = box_.left;
     if (box_.right <= box_.left || box_.bottom <= box_.top) return;
     openBand(target);
