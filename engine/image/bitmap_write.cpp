@@ -114,7 +114,8 @@ int16_t VX_WRITEBITMAPFILE(plat::HDC dc, const char* path, plat::HBITMAP bitmap)
   const auto bitCount = static_cast<uint32_t>(plat::DepthClass(size.bmPlanes * size.bmBitsPixel));
   HeldBlock header, bits;
   if (header.allocate(kInfoHeaderBytes + FullTableEntries(bitCount) * 4 + 4) != VX_OK) return VX_ERR_MEMORY;
-  const std::vector<uint8_t> infoHeader = InfoHeaderBytes(UncompressedInfoHeader(size.bmWidth, size.bmHeight, bitCount));
+  const std::vector<uint8_t> infoHeader =
+      InfoHeaderBytes(UncompressedInfoHeader(size.bmWidth, size.bmHeight, bitCount));
   std::copy(infoHeader.begin(), infoHeader.end(), header.data());
   auto* info = reinterpret_cast<plat::BITMAPINFO*>(header.data());
   const plat::UINT rows = static_cast<plat::UINT>(size.bmHeight);

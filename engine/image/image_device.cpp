@@ -145,13 +145,17 @@ class Parallelogram {
 
   Span span(int y) const {
     double lo = HUGE_VAL, hi = -HUGE_VAL;
+    const auto reach = [&](double x) { lo = std::min(lo, x), hi = std::max(hi, x); };
     for (int i = 0; i < 4; ++i) {
       const int j = (i + 1) % 4;
       if (y < std::min(y_[i], y_[j]) || y > std::max(y_[i], y_[j])) continue;
-      const double xa = static_cast<double>(x_[i]), xb = static_cast<double>(x_[j]);
-      const double x = y_[i] == y_[j] ? xa : xa + static_cast<double>(y - y_[i]) * (xb - xa) / static_cast<double>(y_[j] - y_[i]);
-      lo = std::min({lo, x, y_[i] == y_[j] ? xb : x});
-      hi = std::max({hi, x, y_[i] == y_[j] ? xb : x});
+      if (y_[i] == y_[j]) {
+        reach(static_cast<double>(x_[i]));
+        reach(static_cast<double>(x_[j]));
+      } else {
+        const double t = static_cast<double>(y - y_[i]) / static_cast<double>(y_[j] - y_[i]);
+        reach(static_cast<double>(x_[i]) + t * static_cast<double>(x_[j] - x_[i]));
+      }
     }
     if (lo > hi) return {};
     return {Limited(std::llround(lo), kSpanLimit), Limited(std::llround(hi), kSpanLimit)};
@@ -282,7 +286,7 @@ class PixelRun {
   void add(int x, int y, uint32_t rgb) {
     if (count_ > 0 && (y != y_ || x != x_ + count_)) flush();
     if (count_ == 0) x_ = x, y_ = y;
-    bytes_.insert(bytes_.end(), {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb >> 16)});
+    for (const int shift : {0, 8, 16}) bytes_.push_back(static_cast<uint8_t>(rgb >> shift));  // blue, green, red
     ++count_;
   }
 

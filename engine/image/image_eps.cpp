@@ -36,6 +36,8 @@ uint32_t Luminance100(uint32_t p) { return 30 * Red(p) + 59 * Green(p) + 11 * Bl
 // round(0.30 R + 0.59 G + 0.11 B) in two digits.
 std::string GreyHex(uint32_t p) { return Hex((Luminance100(p) + 50) / 100); }
 
+std::string ColorHex(uint32_t p) { return Hex(Red(p)) + Hex(Green(p)) + Hex(Blue(p)); }
+
 // Whether a pixel is a 1 bit of the one-bit forms.
 bool IsOne(EpsForm form, uint32_t p) {
   if (form == EpsForm::kMask) return (p & 0xFFFFFF) != 0;
@@ -45,8 +47,7 @@ bool IsOne(EpsForm form, uint32_t p) {
 class EpsImageWriter {
  public:
   EpsImageWriter(EngineContext& c, const ImageSource& source, EpsForm form, bool polarity)
-      : c_(c), width_(source.width()), height_(source.height()), form_(form),
-        polarity_(polarity) {}
+      : c_(c), width_(source.width()), height_(source.height()), form_(form), polarity_(polarity) {}
 
   void write(const std::vector<uint32_t>& pixels) {
     line("gs");
@@ -54,8 +55,9 @@ class EpsImageWriter {
     if (HasClipPath(g)) WriteEpsClipPath(c_);
     if (form_ == EpsForm::kMask) {
       const Rgb rgb = CurrentRgb(g);
-      line(NumberText(rgb.r, kColorDecimals) + NumberText(rgb.g, kColorDecimals) + NumberText(rgb.b, kColorDecimals) +
-           "sr");
+      std::string color;
+      for (const double v : {rgb.r, rgb.g, rgb.b}) color += NumberText(v, kColorDecimals);
+      line(color + "sr");
     }
     line(ConcatLine(g.CTM.M));
     line(OperandLine());
@@ -63,7 +65,7 @@ class EpsImageWriter {
     if (IsOneBit()) {
       writeBitRows(pixels);
     } else {
-      for (const uint32_t p : pixels) line(form_ == EpsForm::kGrey ? GreyHex(p) : Hex(Red(p)) + Hex(Green(p)) + Hex(Blue(p)));
+      for (const uint32_t p : pixels) line(form_ == EpsForm::kGrey ? GreyHex(p) : ColorHex(p));
     }
     line("gr");
   }

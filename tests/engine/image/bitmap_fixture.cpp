@@ -35,12 +35,12 @@ RgbImage ParseRgb(const std::string& bytes) {
   return image;
 }
 
-}  // namespace
-
 const std::string& CorpusFolder() {
   static const std::string folder = std::string(GLYPHORA_FIXTURES) + "/bmp";
   return folder;
 }
+
+}  // namespace
 
 std::string CorpusFile(const std::string& name) { return CorpusFolder() + "/" + name; }
 
