@@ -316,7 +316,10 @@ void PaintPixelByPixel(EngineContext& c, plat::HDC dc, const UnitSquare& q, cons
   const Sampler sampler(q, inverse, source);
   if (sampler.empty()) return;
   const Parallelogram shape(q);
-  ClipStencil stencil(c, dc, shape.box());
+  // Pixels beyond what the device can change would only cost time.
+  plat::RECT box = shape.box(), drawable{};
+  if (plat::GetClipBox(dc, &drawable) != 0) box = Intersection(box, drawable);
+  ClipStencil stencil(c, dc, box);
   const plat::RECT area = stencil.area();
   PixelRun run(dc, rop);
   for (int top = area.top; top < area.bottom; top += stencil.bandRows()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "image_fixture.h"
@@ -178,6 +179,15 @@ TEST_F(MaskPainting, ATurnedMaskMatchesTheTurnedMaskPaintedUpright) {
     paintMask(upright, 5, 8, polarity, [](int x, int y) { return MaskBit(7 - y, x); });
     EXPECT_EQ(turned.pixels(), upright.pixels());
   }
+}
+
+TEST_F(DevicePainting, AHugelyMagnifiedTurnedImageCostsOnlyTheDevicesPixels) {
+  Canvas canvas(kWidth, kHeight);
+  place(kWidth / 2.0, kHeight / 2.0, 45, 1e7, 1e7);
+  VX_TRANSLATE(ctx_, -0.5, -0.5, nullptr);
+  paint(canvas, 2, 2);
+  const std::vector<plat::COLORREF> picture = {Picture(0, 0), Picture(1, 0), Picture(0, 1), Picture(1, 1)};
+  for (const plat::COLORREF p : canvas.pixels()) EXPECT_NE(std::find(picture.begin(), picture.end(), p), picture.end());
 }
 
 // Every way through the image exports releases the caller's bitmap.
