@@ -405,6 +405,56 @@ VX_EXPORT void VX_PLOTPATH(int16_t ctx, VxPlotProc proc, void* data);
 // Every integer user-space point along the flattened current path; the path is kept.
 VX_EXPORT void VX_PATHTOPOINTS(int16_t ctx, VxIntPointProc proc, void* data);
 
+// ---- Bitmap files and images ----------------------------------------------------
+// A DibImage is two movable global blocks, unlocked while the caller holds them: the
+// header (core or information header as in the file, then the colour table) and the
+// pixel rows, bottom row first, each padded to a multiple of 4 bytes. The caller owns
+// the blocks and the objects these exports return.
+
+static const int16_t VX_ERR_BMPARGUMENT = -1;  // missing argument, or a block that cannot be locked
+static const int16_t VX_ERR_BMPEMPTY = -13;    // empty bitmap, or the platform could not deliver its pixels
+static const int16_t VX_ERR_BMPFILE = -14;     // the file cannot be opened, read, positioned or written
+static const int16_t VX_ERR_BMPINVALID = -16;  // not a valid bitmap file or header
+
+typedef struct DibImage {
+  plat::HGLOBAL header;
+  plat::HGLOBAL bits;
+} DibImage;
+
+// Handles are returned as the platform's typed 16-bit handles, which C callers see as
+// a 16-bit integer.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
+
+// Reads a bitmap file; on failure both handles are 0 and nothing stays allocated.
+VX_EXPORT int16_t VX_READDIBFILE(const char* path, plat::HGLOBAL* header, plat::HGLOBAL* bits);
+// A bitmap compatible with the screen, 0 on any failure.
+VX_EXPORT plat::HBITMAP VX_READBITMAPFILE(const char* path);
+// Writes the DibImage through a temporary file renamed into place, so that a failed
+// write leaves an existing file as it was.
+VX_EXPORT int16_t VX_WRITEDIBFILE(const char* path, plat::HGLOBAL header, plat::HGLOBAL bits);
+// Writes the device bitmap as a 1-, 4-, 8- or 24-bit file of its depth.
+VX_EXPORT int16_t VX_WRITEBITMAPFILE(plat::HDC dc, const char* path, plat::HBITMAP bitmap);
+// A logical palette of the header block's colour table; 0 without one.
+VX_EXPORT plat::HPALETTE VX_CREATEDIBPALETTE(plat::HGLOBAL header);
+// The index of the whitest colour entry of a locked header block, -1 when there is none.
+VX_EXPORT int32_t VX_GETDIBWHITESTINDEX(const void* header);
+// Replaces a core-header block by an information-header block: 0, or -1.
+VX_EXPORT int16_t VX_OS2TOWINHEADER(plat::HGLOBAL* header);
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+
+// Paint a device bitmap into the unit square of user space (top row at y = 1), or
+// write it as image data while EPS output is active; both release the bitmap.
+// mode (EPS only): 1 one bit, 2 grey, 3 colour. The mask paints the current colour
+// where its bits are 1 (polarity 1) or 0 (polarity 0).
+VX_EXPORT void VX_IMAGEWINBMP(int16_t ctx, plat::HDC dc, plat::HBITMAP bitmap, int16_t mode, plat::HPALETTE palette);
+VX_EXPORT void VX_IMAGEMASKWINBMP(int16_t ctx, plat::HDC dc, plat::HBITMAP bitmap, int16_t polarity);
+
 // ---- Fonts and text --------------------------------------------------------------
 // Glyph space has 1000 units per em; FontMatrix maps it to user space and is the
 // 1-unit font, scale(0.001, 0.001), after a selection (times the aspect correction of

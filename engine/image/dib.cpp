@@ -1,0 +1,95 @@
+#include "dib.h"
+
+#include "plat/record.h"
+
+namespace vx {
+
+bool ReadDibHeader(const uint8_t* block, size_t bytes, DibHeader* header) {
+  if (!block || bytes < kCoreHeaderBytes) return false;
+  plat::RecordReader in(block, bytes);
+  DibHeader h;
+  h.size = in.u32();
+  if (h.size == kCoreHeaderBytes) {
+    h.width = in.u16();
+    h.height = in.u16();
+    h.planes = in.u16();
+    h.bitCount = in.u16();
+  } else if (h.size == kInfoHeaderBytes && bytes >= kInfoHeaderBytes) {
+    h.width = in.i32();
+    h.height = in.i32();
+    h.planes = in.u16();
+    h.bitCount = in.u16();
+    h.compression = in.u32();
+    h.imageSize = in.u32();
+    in.skip(8);  // resolutions
+    h.colorsUsed = in.u32();
+    h.colorsImportant = in.u32();
+  } else {
+    return false;
+  }
+  *header = h;
+  return true;
+}
+
+bool IsValidDibHeader(const DibHeader& h) {
+  if (h.planes != 1 || h.width <= 0 || h.height == 0) return false;
+  if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24) return false;
+  if (h.core()) return true;
+  const bool rle = (h.compression == kRleCompression8 && h.bitCount == 8) ||
+                   (h.compression == kRleCompression4 && h.bitCount == 4);
+  if (h.compressed() && (!rle || h.imageSize == 0 || h.height < 0)) return false;
+  return h.bitCount == 24 || h.colorsUsed <= FullTableEntries(h.bitCount);
+}
+
+uint32_t FullTableEntries(uint32_t bitCount) { return bitCount <= 8 ? 1u << bitCount : 0; }
+
+uint32_t TableEntries(const DibHeader& h) {
+  if (h.core() || h.colorsUsed == 0) return FullTableEntries(h.bitCount);
+  return h.colorsUsed;
+}
+
+uint64_t DibRowBytes(const DibHeader& h) { return (h.bitCount * static_cast<uint64_t>(h.width) + 31) / 32 * 4; }
+
+uint64_t ComputedImageSize(const DibHeader& h) { return DibRowBytes(h) * h.rows(); }
+
+uint32_t RecordedImageSize(uint64_t size) {
+  return static_cast<uint32_t>(size >= (uint64_t{1} << 31) ? kLargestImageSize : size);
+}
+
+DibHeader UncompressedInfoHeader(int64_t width, int64_t height, uint32_t bitCount) {
+  DibHeader h;
+  h.size = kInfoHeaderBytes;
+  h.width = width;
+  h.height = height;
+  h.planes = 1;
+  h.bitCount = bitCount;
+  h.imageSize = RecordedImageSize(ComputedImageSize(h));
+  return h;
+}
+
+std::vector<uint8_t> InfoHeaderBytes(const DibHeader& h) {
+  std::vector<uint8_t> out;
+  plat::RecordWriter w(out);
+  w.u32(kInfoHeaderBytes);
+  w.i32(static_cast<int32_t>(h.width));
+  w.i32(static_cast<int32_t>(h.height));
+  w.u16(static_cast<uint16_t>(h.planes));
+  w.u16(static_cast<uint16_t>(h.bitCount));
+  w.u32(h.compression);
+  w.u32(h.imageSize);
+  w.zeros(8);  // resolutions
+  w.u32(h.colorsUsed);
+  w.u32(h.colorsImportant);
+  return out;
+}
+
+uint32_t LoadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+void StoreU32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace vx
