@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "plat/gdi.h"
 #include "qt_backend.h"
 #include "view/backend.h"
 #include "view/view_api.h"
@@ -201,7 +202,8 @@ bool StartBackend(int& argc, char** argv) {
   if (!QApplication::instance()) state.ownApplication = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
-    SetScreenSize(screen->geometry().width(), screen->geometry().height());
+    SetScreenProfile(MakeDisplayProfile(screen->geometry().width(), screen->geometry().height(),
+                                        static_cast<int>(screen->logicalDotsPerInch() + 0.5), 24));
   view::Install(&kQtBackend);
   static bool sessionConnected = false;
   if (!sessionConnected) {

@@ -20,8 +20,9 @@ constexpr int kPumpLimit = 1000000;
 
 }  // namespace
 
-Session::Session() {
+Session::Session() : savedScreen_(GetScreenProfile()) {
   current = this;
+  SetScreenProfile(TestDisplayProfile());
   view::Install(nullptr);
   user::ResetAll();
   fakeNow = 1000;
@@ -53,6 +54,7 @@ Session::~Session() {
   SetFileChooser(nullptr);
   SetBeepListener(nullptr);
   SetClockSource(nullptr);
+  SetScreenProfile(savedScreen_);
   current = nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/gdi.h"
 #include "plat/user.h"
 #include "view/backend.h"
 
@@ -86,6 +87,7 @@ class Session {
   std::vector<MessageBoxRecord> boxes_;
   std::vector<view::FileRequest> fileRequests_;
   std::vector<UINT> beeps_;
+  DeviceProfile savedScreen_;
 };
 
 }  // namespace plat::testing

@@ -1,20 +1,11 @@
 // System metrics and dialog units: fixed sizes, so that layouts and the files
 // derived from them come out the same everywhere.
+#include "plat/gdi.h"
 #include "user/state.h"
 
 namespace plat::user {
 
 namespace {
-
-struct Screen {
-  int width = 1440;
-  int height = 1080;
-};
-
-Screen& TheScreen() {
-  static Screen screen;
-  return screen;
-}
 
 constexpr int kBaseUnitX = 8;
 constexpr int kBaseUnitY = 16;
@@ -41,8 +32,8 @@ namespace plat {
 
 int GetSystemMetrics(int index) {
   switch (index) {
-    case SM_CXSCREEN: return user::TheScreen().width;
-    case SM_CYSCREEN: return user::TheScreen().height;
+    case SM_CXSCREEN: return GetScreenProfile().horzRes;
+    case SM_CYSCREEN: return GetScreenProfile().vertRes;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
@@ -72,11 +63,6 @@ void MapDialogRect(HWND, RECT* rect) {
   rect->right = rect->right * user::kBaseUnitX / 4;
   rect->top = rect->top * user::kBaseUnitY / 8;
   rect->bottom = rect->bottom * user::kBaseUnitY / 8;
-}
-
-void SetScreenSize(int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  user::TheScreen() = user::Screen{width, height};
 }
 
 }  // namespace plat

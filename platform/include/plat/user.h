@@ -395,8 +395,6 @@ int GetSystemMetrics(int index);
 LONG GetDialogBaseUnits();
 // Dialog units to pixels (2 px per unit both ways).
 void MapDialogRect(HWND dialog, RECT* rect);
-// The screen's size in pixels (the Qt backend reads it from the screen).
-void SetScreenSize(int width, int height);
 
 // ---- Dialog templates and the dialog manager -------------------------------------
 
