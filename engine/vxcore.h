@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+#include "plat/fonts.h"
 #include "plat/types.h"
 
 #if defined(VXCORE_BUILD)
@@ -402,6 +403,78 @@ VX_EXPORT void VX_FLATTENLINE(int16_t ctx, int32_t x1, int32_t y1, int32_t x2, i
 VX_EXPORT void VX_PLOTPATH(int16_t ctx, VxPlotProc proc, void* data);
 // Every integer user-space point along the flattened current path; the path is kept.
 VX_EXPORT void VX_PATHTOPOINTS(int16_t ctx, VxIntPointProc proc, void* data);
+
+// ---- Fonts and text --------------------------------------------------------------
+// Glyph space has 1000 units per em; FontMatrix maps it to user space and is the
+// 1-unit font, scale(0.001, 0.001), after a selection (times the aspect correction of
+// the measuring device for TrueType fonts). Texts are Windows-1252 characters with a
+// 16-bit length; a negative length counts as 0. Names are compared exactly.
+
+// index <= 0: the number of fonts; above it: -1. Otherwise the full name of font index
+// (from 1) and a NUL when they fit into bufferSize bytes; its length in both cases.
+VX_EXPORT int16_t VX_FONTDIRECTORY(int32_t index, char* buffer, int16_t bufferSize);
+// bufferSize -1: the length of the current font's name; too small: 0, nothing copied;
+// else the name and a NUL, and its length.
+VX_EXPORT int16_t VX_CURRENTFONT(int16_t ctx, char* buffer, int16_t bufferSize);
+// Selects the font of that full name (the default font for an unknown one), filled,
+// at size 1; the current font only has its matrix reset. Names of 254 characters or
+// more change nothing.
+VX_EXPORT void VX_FINDFONTSETFONT(int16_t ctx, const char* name, int16_t nameLength);
+// FontMatrix := scale(s, s) × FontMatrix.
+VX_EXPORT void VX_SCALEFONT(int16_t ctx, double s);
+// FontMatrix := FontMatrix × (*m, or [a b c d tx ty] whose scale twin holds the
+// lengths of its axes).
+VX_EXPORT void VX_MAKEFONT(int16_t ctx, double a, double b, double c, double d, double tx, double ty,
+                           const Matrix* m);
+VX_EXPORT void VX_CURRENTFONTMATRIX(int16_t ctx, Matrix* m);
+VX_EXPORT void VX_SETFONTMATRIX(int16_t ctx, const Matrix* m);
+// Paint type 1 fills the characters, any other strokes them FontStrokeWidth glyph
+// units wide (clamped to [0, MaxInt]; kept when the type is 1, and reported as 0).
+VX_EXPORT void VX_GETFONTPAINTTYPE(int16_t ctx, int16_t* paintType, double* strokeWidth);
+VX_EXPORT void VX_SETFONTPAINTTYPE(int16_t ctx, int16_t paintType, double strokeWidth);
+// Selects fontName at the size that makes the text width wide; size := that size (1
+// for a text of no width, which stays at size 1).
+VX_EXPORT void VX_SCALEFONTTOFIT(int16_t ctx, const char* text, int16_t textLength, const char* fontName,
+                                 int16_t fontNameLength, double width, double* size);
+// Scales the current font (keeping any slant) so that the text is width wide; a text
+// of no width changes nothing.
+VX_EXPORT void VX_RESCALEFONTTOFIT(int16_t ctx, const char* text, int16_t length, double width);
+
+// Called between two characters by VX_KSHOW; typically moves the current point.
+typedef void (*VxKshowProc)(int16_t ctx, int16_t previous, int16_t next, intptr_t data);
+
+// Appends the characters' outlines at the current point to the path and moves the
+// current point past them; flag is ignored. Nothing without a current point.
+VX_EXPORT void VX_CHARPATH(int16_t ctx, const char* text, int16_t length, int16_t flag);
+// Paints the characters from the current point, one filled (or stroked) path each, in
+// the current colour, on dc or into the EPS output; only the current point changes,
+// to the end of the text. Nothing without a current point, or when the graphics state
+// cannot be saved (level 32, a full store).
+VX_EXPORT void VX_SHOW(int16_t ctx, plat::HDC dc, const char* text, int16_t length);
+// (ax, ay) more between characters.
+VX_EXPORT void VX_ASHOW(int16_t ctx, plat::HDC dc, double ax, double ay, const char* text, int16_t length);
+// (cx, cy) more at every occurrence of the character ch (low byte), itself included.
+VX_EXPORT void VX_WIDTHSHOW(int16_t ctx, plat::HDC dc, double cx, double cy, int16_t ch, const char* text,
+                            int16_t length);
+VX_EXPORT void VX_AWIDTHSHOW(int16_t ctx, plat::HDC dc, double cx, double cy, int16_t ch, double ax, double ay,
+                             const char* text, int16_t length);
+// Shows one character at a time and calls proc(ctx, previous, next, data) between two.
+VX_EXPORT void VX_KSHOW(int16_t ctx, plat::HDC dc, const char* text, int16_t length, VxKshowProc proc,
+                        intptr_t data);
+// width := the text's width from the measuring device's extent (and height := its cell
+// height), through the font matrix; unchanged without an outline font.
+VX_EXPORT void VX_FASTSTRINGWIDTH(int16_t ctx, const char* text, int16_t length, double* width);
+VX_EXPORT void VX_FASTSTRINGWIDTHHEIGHT(int16_t ctx, const char* text, int16_t length, double* width,
+                                        double* height);
+// width := the sum of the characters' advances; height := the height of the union of
+// their flattened outlines' boxes. Both unchanged when the state cannot be saved.
+VX_EXPORT void VX_STRINGWIDTH(int16_t ctx, const char* text, int16_t length, double* width, double* height);
+// The outline callbacks handed to ATM; data is the engine's own record. Each answers 1.
+VX_EXPORT int16_t VX_ATMMOVETOFN(const plat::POINTFX* point, void* data);
+VX_EXPORT int16_t VX_ATMLINETOFN(const plat::POINTFX* point, void* data);
+VX_EXPORT int16_t VX_ATMCURVETOFN(const plat::POINTFX* point1, const plat::POINTFX* point2,
+                                  const plat::POINTFX* point3, void* data);
+VX_EXPORT int16_t VX_ATMCLOSEPATHFN(void* data);
 
 // ---- Path measurement and text on a path -----------------------------------------
 // Lengths, points and angles are in user space; angles in degrees counterclockwise

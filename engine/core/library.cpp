@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "resources/engine/strings.h"
+#include "text/font_list.h"
 
 namespace vx {
 
@@ -48,6 +49,7 @@ struct LoadStage {
 // glyph-outline defaults, the dialog window classes and the ATM callback instances after.
 constexpr LoadStage kLoadStages[] = {
     {RegisterEngineResources, KeepEngineResources},
+    {LoadFontList, UnloadFontList},
     {AllocateContextTable, FreeContextTable},
 };
 constexpr int kStageCount = sizeof kLoadStages / sizeof kLoadStages[0];

@@ -1,0 +1,153 @@
+// Character outlines: TrueType outlines from the measuring device's native buffer,
+// ATM outlines through the four callbacks, placed by the font matrix.
+#include "glyph.h"
+
+#include "core/library.h"
+#include "core/path.h"
+#include "font_list.h"
+#include "outline.h"
+#include "plat/atm.h"
+
+namespace vx {
+
+namespace {
+
+constexpr plat::MAT2 kIdentityTransform{};
+// [1000 0 0 1000 0 0] in 16.16 fixed point: ATM outlines in the 1000-unit em.
+constexpr int32_t kAtmOutlineMatrix[6] = {1000 << 16, 0, 0, 1000 << 16, 0, 0};
+
+// What ATM hands back to every callback.
+struct AtmCallbackData {
+  int16_t ctx;
+  Point GlyphOrigin;
+};
+
+// Appends an element given in glyph units: FontMatrix (translation included), then
+// the origin, then the CTM.
+void AppendGlyphElement(EngineContext& c, PathElement e, Point origin) {
+  const GState& g = c.current();
+  for (int i = 0; i < PointCount(e.kind); ++i) {
+    const Point user = Transform(g.FontMatrix.M, e.points[i]);
+    e.points[i] = Transform(g.CTM.M, {user.x + origin.x, user.y + origin.y});
+  }
+  AppendDeviceElement(c, e);
+}
+
+bool AppendTrueTypeOutline(EngineContext& c, uint8_t ch, Point origin) {
+  plat::GLYPHMETRICS metrics;
+  const plat::DWORD size =
+      plat::GetGlyphOutline(c.MeasuringDevice, ch, plat::GGO_NATIVE, &metrics, 0, nullptr, &kIdentityTransform);
+  if (size == plat::GDI_ERROR || size == 0 || size > kGlyphOutlineLimit) return false;
+  auto* buffer = static_cast<uint8_t*>(c.GlyphBuffer.data);
+  const plat::DWORD got =
+      plat::GetGlyphOutline(c.MeasuringDevice, ch, plat::GGO_NATIVE, &metrics, size, buffer, &kIdentityTransform);
+  if (got == plat::GDI_ERROR || got > size) return false;
+  return DecodeNativeOutline(buffer, got, [&](const PathElement& e) { AppendGlyphElement(c, e, origin); });
+}
+
+bool AppendAtmOutline(int16_t ctx, EngineContext& c, uint8_t ch, Point origin) {
+  const FontState& s = Fonts();
+  if (!s.ATMGetOutline) return false;
+  AtmCallbackData data{ctx, origin};
+  return s.ATMGetOutline(c.MeasuringDevice, ch, kAtmOutlineMatrix, VX_ATMMOVETOFN, VX_ATMLINETOFN, VX_ATMCURVETOFN,
+                         VX_ATMCLOSEPATHFN, &data) == 0;
+}
+
+// The path as it was before a character, to go back to.
+struct PathMark {
+  int16_t PathEnd;
+  uint8_t LastElement;
+  Point SubpathStart, CurrentPoint;
+};
+
+PathMark MarkPath(const GState& g) { return {g.PathEnd, g.LastElement, g.SubpathStart, g.CurrentPoint}; }
+
+void ReturnToMark(GState& g, const PathMark& m) {
+  g.PathEnd = m.PathEnd;
+  g.LastElement = m.LastElement;
+  g.SubpathStart = m.SubpathStart;
+  g.CurrentPoint = m.CurrentPoint;
+}
+
+// Where the character's elements begin: a first moveto replaces a trailing one.
+int16_t CharacterStart(const PathMark& m) {
+  return m.LastElement == kMoveTo ? static_cast<int16_t>(m.PathEnd - ElementCost(kMoveTo)) : m.PathEnd;
+}
+
+// A contour of nothing but a moveto and a closepath keeps only the moveto.
+void DropEmptyContour(GState& g, const PathMark& m) {
+  if (g.LastElement != kClosePath || g.PathEnd != CharacterStart(m) + ElementCost(kMoveTo) + ElementCost(kClosePath))
+    return;
+  g.PathEnd = static_cast<int16_t>(g.PathEnd - ElementCost(kClosePath));
+  g.LastElement = kMoveTo;
+  g.CurrentPoint = g.SubpathStart;
+}
+
+EngineContext* CallbackContext(void* data, Point* origin) {
+  const auto* d = static_cast<const AtmCallbackData*>(data);
+  *origin = d->GlyphOrigin;
+  return ContextOf(d->ctx);
+}
+
+Point FromFixed(const plat::POINTFX& p) { return {p.x.value + p.x.fract / 65536.0, p.y.value + p.y.fract / 65536.0}; }
+
+int16_t AtmCallback(void* data, PathElement e) {
+  Point origin;
+  if (EngineContext* c = CallbackContext(data, &origin)) AppendGlyphElement(*c, e, origin);
+  return 1;
+}
+
+}  // namespace
+
+VxMat3 WidthMatrix(const GState& g) {
+  return g.FontKind == kAtmFont ? Multiply(g.FontMatrix.M, AspectMatrix().M) : g.FontMatrix.M;
+}
+
+TextRun MakeTextRun(const char* text, int16_t length) {
+  return {reinterpret_cast<const uint8_t*>(text), text && length > 0 ? length : 0};
+}
+
+plat::SIZE GlyphExtent(const EngineContext& c, const uint8_t* text, int count) {
+  return plat::GetTextExtent(c.MeasuringDevice, reinterpret_cast<const char*>(text), count);
+}
+
+double AppendCharOutline(int16_t ctx, EngineContext& c, uint8_t ch, Point origin) {
+  GState& g = c.current();
+  if (!IsOutlineFontKind(g.FontKind)) return 0;
+  if (g.PathEnd == g.PathStart) g.LastElement = kNoElement;
+  const plat::SIZE extent = GlyphExtent(c, &ch, 1);
+  const double advance = TransformDistance(WidthMatrix(g), {static_cast<double>(extent.cx), 0}).x;
+  const PathMark mark = MarkPath(g);
+  const bool drawn =
+      g.FontKind == kAtmFont ? AppendAtmOutline(ctx, c, ch, origin) : AppendTrueTypeOutline(c, ch, origin);
+  if (!drawn) ReturnToMark(g, mark);
+  if (g.PathEnd == mark.PathEnd) {
+    AppendMoveTo(c, {origin.x + advance, origin.y});
+  } else {
+    DropEmptyContour(g, mark);
+  }
+  return advance;
+}
+
+}  // namespace vx
+
+using namespace vx;
+
+extern "C" {
+
+int16_t VX_ATMMOVETOFN(const plat::POINTFX* point, void* data) {
+  return AtmCallback(data, {kMoveTo, {FromFixed(*point)}});
+}
+
+int16_t VX_ATMLINETOFN(const plat::POINTFX* point, void* data) {
+  return AtmCallback(data, {kLineTo, {FromFixed(*point)}});
+}
+
+int16_t VX_ATMCURVETOFN(const plat::POINTFX* point1, const plat::POINTFX* point2, const plat::POINTFX* point3,
+                        void* data) {
+  return AtmCallback(data, {kCurveTo, {FromFixed(*point1), FromFixed(*point2), FromFixed(*point3)}});
+}
+
+int16_t VX_ATMCLOSEPATHFN(void* data) { return AtmCallback(data, {kClosePath, {}}); }
+
+}  // extern "C"

@@ -1,0 +1,109 @@
+// The text operators: character outlines into the current path, and the show family
+// that paints every character as a filled or stroked path.
+#include <cmath>
+
+#include "core/paint.h"
+#include "core/path.h"
+#include "glyph.h"
+
+namespace vx {
+
+namespace {
+
+// The extra displacement of the show variants.
+struct Spacing {
+  Point perCharacter;  // (ax, ay) added once per character before the current one
+  Point perMatch;      // (cx, cy) added at every occurrence of match, the current one included
+  int match = -1;      // a character 0..255, or -1 for none
+};
+
+Point Displacement(const Spacing& s, int index, int matches) {
+  return {index * s.perCharacter.x + matches * s.perMatch.x, index * s.perCharacter.y + matches * s.perMatch.y};
+}
+
+// The line width of outlined characters: FontStrokeWidth through the font's scale.
+double OutlineStrokeWidth(const GState& g) {
+  const Point up = TransformDistance(g.FontMatrix.S, {0, 1});
+  const Point across = TransformDistance(g.FontMatrix.S, {1, 0});
+  return g.FontStrokeWidth * (std::hypot(up.x, up.y) + std::hypot(across.x, across.y)) / 2;
+}
+
+// Paints the characters one by one from the current point inside a saved graphics
+// state, then moves the current point past them; the path is kept. Nothing happens
+// without a current point or when the state cannot be saved.
+void Show(int16_t ctx, plat::HDC dc, TextRun text, const Spacing& spacing) {
+  EngineContext* c = ContextOf(ctx);
+  if (!c || !c->current().hasCurrentPoint() || VX_GSAVE(ctx) != VX_OK) return;
+  const bool filled = c->current().FontPaintType == 1;
+  if (!filled) VX_SETLINEWIDTH(ctx, OutlineStrokeWidth(c->current()));
+  const Point o = CurrentUserPoint(c->current());
+  VX_NEWPATH(ctx);
+  double advance = 0;
+  Point displacement;
+  int matches = 0;
+  for (int i = 0; i < text.length; ++i) {
+    const uint8_t ch = text.chars[i];
+    matches += ch == spacing.match;
+    displacement = Displacement(spacing, i, matches);
+    advance += AppendCharOutline(ctx, *c, ch, {o.x + advance + displacement.x, o.y + displacement.y});
+    if (filled) {
+      VX_FILL(ctx, dc);
+    } else {
+      VX_STROKE(ctx, dc);
+    }
+  }
+  VX_GRESTORE(ctx);
+  GState& g = c->current();
+  g.CurrentPoint = Transform(g.CTM.M, {o.x + advance + displacement.x, o.y + displacement.y});
+}
+
+}  // namespace
+
+}  // namespace vx
+
+using namespace vx;
+
+extern "C" {
+
+void VX_CHARPATH(int16_t ctx, const char* text, int16_t length, int16_t) {
+  EngineContext* c = ContextOf(ctx);
+  const TextRun run = MakeTextRun(text, length);
+  if (!c || !c->current().hasCurrentPoint() || run.length == 0) return;
+  const Point o = CurrentUserPoint(c->current());
+  // The characters' own first moveto takes the place of a trailing one.
+  if (c->current().LastElement == kMoveTo) PreparePathForPainting(*c);
+  double advance = 0;
+  for (int i = 0; i < run.length; ++i) advance += AppendCharOutline(ctx, *c, run.chars[i], {o.x + advance, o.y});
+  GState& g = c->current();
+  g.CurrentPoint = Transform(g.CTM.M, {o.x + advance, o.y});
+}
+
+void VX_SHOW(int16_t ctx, plat::HDC dc, const char* text, int16_t length) {
+  Show(ctx, dc, MakeTextRun(text, length), {});
+}
+
+void VX_ASHOW(int16_t ctx, plat::HDC dc, double ax, double ay, const char* text, int16_t length) {
+  Show(ctx, dc, MakeTextRun(text, length), {{ax, ay}, {}, -1});
+}
+
+void VX_WIDTHSHOW(int16_t ctx, plat::HDC dc, double cx, double cy, int16_t ch, const char* text, int16_t length) {
+  Show(ctx, dc, MakeTextRun(text, length), {{}, {cx, cy}, ch & 0xFF});
+}
+
+void VX_AWIDTHSHOW(int16_t ctx, plat::HDC dc, double cx, double cy, int16_t ch, double ax, double ay, const char* text,
+                   int16_t length) {
+  Show(ctx, dc, MakeTextRun(text, length), {{ax, ay}, {cx, cy}, ch & 0xFF});
+}
+
+void VX_KSHOW(int16_t ctx, plat::HDC dc, const char* text, int16_t length, VxKshowProc proc, intptr_t data) {
+  const GState* g = CurrentGState(ctx);
+  const TextRun run = MakeTextRun(text, length);
+  if (!g || !g->hasCurrentPoint() || run.length == 0) return;
+  VX_SHOW(ctx, dc, text, 1);
+  for (int i = 1; i < run.length; ++i) {
+    if (proc) proc(ctx, run.chars[i - 1], run.chars[i], data);
+    VX_SHOW(ctx, dc, text + i, 1);
+  }
+}
+
+}  // extern "C"
