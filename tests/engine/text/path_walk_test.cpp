@@ -201,10 +201,20 @@ TEST_F(PathWalk, TheClientRunsOneLevelUpWithAnEmptyPath) {
   EXPECT_EQ(context().Level, 2);
 }
 
+// From the origin along the x axis.
+void AlongX(int16_t ctx, double length) {
+  VX_MOVETO(ctx, 0, 0);
+  VX_LINETO(ctx, length, 0);
+}
+
+// Along the x axis, then up.
+void Corner(int16_t ctx, double side) {
+  AlongX(ctx, side);
+  VX_LINETO(ctx, side, side);
+}
+
 TEST_F(PathWalk, TargetsAtSegmentEndsAndAtThePathsEnd) {
-  VX_MOVETO(ctx_, 0, 0);
-  VX_LINETO(ctx_, 10, 0);
-  VX_LINETO(ctx_, 10, 10);
+  Corner(ctx_, 10);
   Recorder r;
   r.step = 10;
   r.walk(ctx_, 10);
@@ -215,8 +225,7 @@ TEST_F(PathWalk, TargetsAtSegmentEndsAndAtThePathsEnd) {
 }
 
 TEST_F(PathWalk, SubpathGapsAndClosesAreWalkedAsTheyAreMeasured) {
-  VX_MOVETO(ctx_, 0, 0);
-  VX_LINETO(ctx_, 10, 0);
+  AlongX(ctx_, 10);
   Square(ctx_, 100, 100, 10);
   VX_CLOSEPATH(ctx_);
   Recorder r;
@@ -248,9 +257,7 @@ TEST_F(PathWalk, NothingIsCalledWithoutACurrentPoint) {
 }
 
 TEST_F(PathWalk, ClearingGoOnEndsTheWalk) {
-  VX_MOVETO(ctx_, 0, 0);
-  VX_LINETO(ctx_, 100, 0);
-  VX_LINETO(ctx_, 100, 100);
+  Corner(ctx_, 100);
   Recorder r;
   r.step = 1;
   r.limit = 3;
@@ -290,8 +297,7 @@ void Stuck(int16_t, double* distance, int16_t*, double, double, double, intptr_t
 }
 
 TEST_F(PathWalk, AClientThatMakesNoProgressCannotHoldTheWalk) {
-  VX_MOVETO(ctx_, 0, 0);
-  VX_LINETO(ctx_, 100, 0);
+  AlongX(ctx_, 100);
   int calls = 0;
   VX_TANGENTATPTINPATH(ctx_, 50, 1, Stuck, reinterpret_cast<intptr_t>(&calls));
   EXPECT_EQ(calls, 1000);
@@ -307,8 +313,7 @@ void ZeroWidthsFirst(int16_t, double* distance, int16_t* goOn, double, double, d
 }
 
 TEST_F(PathWalk, CallsWithoutProgressAmongOthersAreServed) {
-  VX_MOVETO(ctx_, 0, 0);
-  VX_LINETO(ctx_, 100, 0);
+  AlongX(ctx_, 100);
   std::vector<double> points;
   VX_TANGENTATPTINPATH(ctx_, 0, 1, ZeroWidthsFirst, reinterpret_cast<intptr_t>(&points));
   EXPECT_EQ(points, (std::vector<double>{0, 0, 0, 0, 10, 10, 10, 10, 20, 20, 20, 20}));
@@ -355,8 +360,7 @@ TEST_F(PathWalk, ThousandsOfFlattenedSegmentsAreWalked) {
 
 TEST_F(PathWalk, NoClientIsCalledWhenNoLevelIsLeft) {
   while (context().Level < vx::kMaxLevels) ASSERT_EQ(VX_GSAVE(ctx_), VX_OK);
-  VX_MOVETO(ctx_, 0, 0);
-  VX_LINETO(ctx_, 10, 0);
+  AlongX(ctx_, 10);
   Recorder r;
   r.walk(ctx_, 0);
   EXPECT_TRUE(r.calls.empty());
@@ -372,8 +376,7 @@ void Quitter(int16_t ctx, double* distance, int16_t*, double, double, double, in
 }
 
 TEST_F(PathWalk, AClientThatQuitsTheContextEndsTheWalk) {
-  VX_MOVETO(ctx_, 0, 0);
-  VX_LINETO(ctx_, 10, 0);
+  AlongX(ctx_, 10);
   int calls = 0;
   VX_TANGENTATPTINPATH(ctx_, 0, 1, Quitter, reinterpret_cast<intptr_t>(&calls));
   EXPECT_EQ(calls, 1);
