@@ -229,6 +229,9 @@ void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, c
   if (g.ClipRect.right != 0 && g.ClipRect.bottom != 0) {
     area = Intersect(area, {g.ClipRect.left, g.ClipRect.top, g.ClipRect.right, g.ClipRect.bottom});
   }
+  // Bands beyond what the device can change would only cost time.
+  plat::RECT drawable{};
+  if (plat::GetClipBox(dc, &drawable) != 0) area = Intersect(area, drawable);
   area = BandBox(area, g.MinInt, g.MaxInt);
   if (IsEmpty(area)) return;
   const int width = area.right - area.left, height = area.bottom - area.top;

@@ -11,8 +11,6 @@ namespace vx {
 
 namespace {
 
-constexpr int16_t kKeepPath = 0;
-
 // The components of VX_FILL_STROKE on 0..255.
 double StrokeComponent(double v, int16_t range255) {
   return range255 == 1 ? std::clamp(v, 0.0, 255.0) : std::clamp(v * 255, 0.0, 255.0);

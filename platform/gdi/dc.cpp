@@ -158,6 +158,15 @@ HDC CreateCompatibleDC(HDC reference) {
   return gdi::Insert(std::move(dc));
 }
 
+int GetClipBox(HDC handle, RECT* rect) {
+  const DeviceContext* dc = FindDC(handle);
+  if (!dc || !dc->surface || !rect) return 0;
+  const RECT clip = gdi::EffectiveClip(*dc);
+  *rect = RECT{clip.left - dc->origin.x, clip.top - dc->origin.y, clip.right - dc->origin.x,
+               clip.bottom - dc->origin.y};
+  return rect->right > rect->left && rect->bottom > rect->top ? SIMPLEREGION : NULLREGION;
+}
+
 BOOL DeleteDC(HDC handle) {
   DeviceContext* dc = FindDC(handle);
   if (!dc) return FALSE;

@@ -244,6 +244,12 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 // Fills [left, right) × [top, bottom) with the brush (PATCOPY); the ROP2 is not used.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+// The smallest rectangle around what drawing on dc can change, in its coordinates:
+// SIMPLEREGION, NULLREGION when nothing can change, 0 for a DC without pixels.
+int GetClipBox(HDC dc, RECT* rect);
 // The colour set, or CLR_INVALID outside the clip area.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);

@@ -311,3 +311,21 @@ TEST(TranslatePoly, ShiftsAndLimitsEveryPoint) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+TEST_F(PaintTest, ClippedPaintingReachingFarBeyondTheSurfaceStaysOnIt) {
+  const IntRect none{0, 0, 0, 0};
+  VX_SETCLIPRECT(ctx_, &none);  // nothing tells the engine the surface's size but the device
+  VX_INITMATRIX(ctx_);
+  rectangle(-16000, -16000, 16000, 16000);
+  VX_CLIP(ctx_);
+  VX_NEWPATH(ctx_);
+  rectangle(-16000, -16000, 16000, 16000);
+  VX_FILL(ctx_, dc_);
+  EXPECT_EQ(count(kBlack), kWidth * kHeight);
+}
+
+}  // namespace
+}  // namespace engine_test

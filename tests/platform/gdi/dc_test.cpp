@@ -163,3 +163,22 @@ TEST_F(DeviceContexts, ASurfaceDcDrawsIntoItsOwnersSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClipBox, IsWhatDrawingCanChange) {
+  const plat::HDC dc = plat::CreateCompatibleDC(plat::HDC{});
+  const plat::HBITMAP bitmap = plat::CreateCompatibleBitmap(plat::HDC{}, 30, 20);
+  const plat::HGDIOBJ previous = plat::SelectObject(dc, bitmap);
+  plat::RECT box{};
+  EXPECT_EQ(plat::GetClipBox(dc, &box), plat::SIMPLEREGION);
+  EXPECT_EQ(box, (plat::RECT{0, 0, 30, 20}));
+  const plat::HDC info = plat::CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  EXPECT_EQ(plat::GetClipBox(info, &box), 0) << "an information DC has no pixels";
+  plat::DeleteDC(info);
+  plat::SelectObject(dc, previous);
+  plat::DeleteObject(bitmap);
+  plat::DeleteDC(dc);
+}
+
+}  // namespace
