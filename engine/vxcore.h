@@ -581,6 +581,37 @@ VX_EXPORT plat::LRESULT VX_COLORSAMPLEPROC(plat::HWND window, plat::UINT message
 VX_EXPORT plat::LRESULT VX_FONTSAMPLEPROC(plat::HWND window, plat::UINT message, plat::WPARAM wParam,
                                           plat::LPARAM lParam);
 
+// ---- Path measurement and text on a path -----------------------------------------
+// Lengths, points and angles are in user space; angles in degrees counterclockwise
+// from the x axis, 0 <= angle < 360. The current path is flattened as for painting.
+
+// Called by VX_TANGENTATPTINPATH at each target distance, one graphics-state level
+// above the caller with an empty path. *distance and *goOn are the walk's own: raise
+// *distance to move the walk on, set *goOn to 0 to stop it. (x, y) is the point on the
+// path, in the caller's user space.
+typedef void (*PathWalkProc)(int16_t ctx, double* distance, int16_t* goOn, double angle, double x, double y,
+                             intptr_t data);
+// Called by VX_CIRCLETEXT for each character (0..255), at its position from 1, with
+// its width; the current point is where the character is to start.
+typedef void (*CircleCharProc)(int16_t ctx, int16_t ch, int16_t position, double width, intptr_t data);
+
+// length := the length of the current path, closes included (0 without a current point).
+VX_EXPORT void VX_PATHDISTANCE(int16_t ctx, double* length);
+// Walks the current path from distance on and calls proc at each target distance
+// with the path's direction there; transform != 0 first moves the origin to the point
+// and turns the x axis along the path. A target at the very end of the path is not
+// served; a walk ends when a client has not moved the target on by 0.0000001 or more
+// in 1000 calls in a row. The caller's path, CTM and level are kept.
+VX_EXPORT void VX_TANGENTATPTINPATH(int16_t ctx, double distance, int16_t transform, PathWalkProc proc,
+                                    intptr_t data);
+// Places the characters round the circle of radius about the user-space origin,
+// centred on angle: outside reading clockwise (below = 0) or inside reading
+// counterclockwise, spaced as if size/4 further out or size/3 further in. For each
+// character proc is called with the character's baseline along the circle. A
+// negative length counts as 0; a radius or spacing radius of 0 places nothing.
+VX_EXPORT void VX_CIRCLETEXT(int16_t ctx, double radius, double angle, double size, const char* text,
+                             int16_t length, int16_t below, CircleCharProc proc, intptr_t data);
+
 #ifdef __cplusplus
 }
 #endif

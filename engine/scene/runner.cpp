@@ -71,6 +71,7 @@ std::unique_ptr<plat::Surface> Canvas::surface() const {
 
 bool RunOperations(Runner& runner, const Scene& scene) {
   for (const Operation& op : scene.operations) {
+    runner.text = op.text;
     if (op.verb->run) op.verb->run(runner, op.operands.data());
     if (!runner.error.empty()) {
       runner.error = "line " + std::to_string(op.line) + ": " + runner.error;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "plat/surface.h"
 #include "plat/types.h"
@@ -13,6 +14,7 @@ namespace vx::scene {
 struct Runner {
   int16_t ctx = 0;
   plat::HDC dc;
+  std::string_view text;  // the text of the operation being run
   std::string error;  // set by a verb that failed; the run stops there
 };
 

@@ -4,13 +4,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
+#include "plat/codepage.h"
 #include "verbs.h"
 
 namespace vx::scene {
 
 namespace {
 
+// Blank-separated tokens; a text in parentheses is one token, blanks and all.
 std::vector<std::string_view> Tokens(std::string_view line) {
   std::vector<std::string_view> tokens;
   size_t i = 0;
@@ -18,7 +21,12 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
     if (i >= line.size() || line[i] == '%' || line[i] == '#') break;
     const size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (line[i] == '(') {
+      const size_t close = line.find(')', i);
+      i = close == std::string_view::npos ? line.size() : close + 1;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    }
     tokens.push_back(line.substr(start, i - start));
   }
   return tokens;
@@ -54,10 +62,17 @@ std::string CheckSize(const Operation& op, Scene& scene, bool first) {
 // Parses one line's operations into scene; an error message, or empty.
 std::string ParseLine(std::string_view line, int lineNumber, Scene& scene) {
   std::vector<double> operands;
+  std::optional<std::string_view> text;
   for (const std::string_view token : Tokens(line)) {
     double value = 0;
     if (ParseNumber(token, value)) {
       operands.push_back(value);
+      continue;
+    }
+    if (token[0] == '(') {
+      if (token.back() != ')') return LineError(lineNumber, "a text without its closing ')'");
+      if (text) return LineError(lineNumber, "two texts for one verb");
+      text = token.substr(1, token.size() - 2);
       continue;
     }
     Operation op;
@@ -71,8 +86,13 @@ std::string ParseLine(std::string_view line, int lineNumber, Scene& scene) {
     if (operands.size() != static_cast<size_t>(op.verb->operands))
       return LineError(lineNumber, "'" + std::string(op.verb->name) + "' takes " + Numbers(op.verb->operands) +
                                        ", not " + std::to_string(operands.size()));
+    if (TakesText(*op.verb) != text.has_value())
+      return LineError(lineNumber, "'" + std::string(op.verb->name) +
+                                       (text ? "' takes no text" : "' takes a text in parentheses"));
     op.operands = std::move(operands);
     operands.clear();
+    op.text = text ? plat::Utf8ToCp1252(*text) : std::string();
+    text.reset();
     if (IsSizeLine(op)) {
       if (std::string error = CheckSize(op, scene, scene.operations.empty()); !error.empty()) return error;
       continue;
@@ -80,6 +100,7 @@ std::string ParseLine(std::string_view line, int lineNumber, Scene& scene) {
     scene.operations.push_back(std::move(op));
   }
   if (!operands.empty()) return LineError(lineNumber, "numbers without a verb at the end of the line");
+  if (text) return LineError(lineNumber, "a text without a verb at the end of the line");
   return {};
 }
 

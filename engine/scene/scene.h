@@ -1,6 +1,7 @@
 // Scene files: operations in the syntax of the engine's EPS body, operands first and
-// the verb after them ("10 20 mt", "0 0 1 sr", "fl"), plus verbs for arcs, matrices and
-// settings. A line may hold several operations; an operation does not span lines.
+// the verb after them ("10 20 mt", "0 0 1 sr", "fl"), plus verbs for arcs, matrices,
+// settings and text. A text is written in parentheses before its verb and ends at the
+// first ")": "(Glyphora) show"; it is UTF-8 in the file and Windows-1252 in the engine. A line may hold several operations; an operation does not span lines.
 // "%" and "#" start comments.
 #pragma once
 
@@ -16,6 +17,7 @@ struct Operation {
   int line = 0;
   const Verb* verb = nullptr;
   std::vector<double> operands;
+  std::string text;  // of a verb that takes one, in Windows-1252
 };
 
 struct Scene {

@@ -1,7 +1,11 @@
 // The scene verbs: EPS body names where the body has one, PostScript names otherwise.
 #include "verbs.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runner.h"
@@ -93,17 +97,102 @@ const Verb kVerbs[] = {
     {"initmatrix", 0, [](Runner& r, Args) { VX_INITMATRIX(r.ctx); }},
 };
 
+// ---- Text and text on a path ------------------------------------------------------
+// Verbs that take a text:
+//   (name) size selectfont             the font of that full name at that size
+//   (text) show                        shown from the current point
+//   (text) headline                    fitted to the current path and set along it as
+//                                      the headline effect does: each character
+//                                      centred on its point and filled; the path is
+//                                      cleared
+//   (text) radius angle size below circletext
+//                                      each character shown round the circle about
+//                                      the origin
+
+int16_t TextLength(std::string_view text) { return static_cast<int16_t>(std::min<size_t>(text.size(), INT16_MAX)); }
+
+double HalfWidth(int16_t ctx, char ch) {
+  double width = 0;
+  VX_FASTSTRINGWIDTH(ctx, &ch, 1, &width);
+  return width / 2;
+}
+
+struct HeadlineWalk {
+  Runner& runner;
+  size_t index;   // of the character to draw next
+  double offset;  // its half width
+};
+
+void PlaceHeadlineCharacter(int16_t ctx, double* distance, int16_t* goOn, double, double, double, intptr_t data) {
+  auto& walk = *reinterpret_cast<HeadlineWalk*>(data);
+  const std::string_view text = walk.runner.text;
+  VX_NEWPATH(ctx);
+  VX_MOVETO(ctx, -walk.offset, 0);
+  VX_CHARPATH(ctx, &text[walk.index], 1, 0);
+  VX_FILL(ctx, walk.runner.dc);
+  if (++walk.index < text.size()) {
+    const double half = HalfWidth(ctx, text[walk.index]);
+    *distance += walk.offset + half;
+    walk.offset = half;
+  } else {
+    *goOn = 0;
+  }
+}
+
+void Headline(Runner& r) {
+  double length = 0;
+  VX_PATHDISTANCE(r.ctx, &length);
+  if (!r.text.empty() && length > 0) {
+    VX_RESCALEFONTTOFIT(r.ctx, r.text.data(), TextLength(r.text), length);
+    HeadlineWalk walk{r, 0, HalfWidth(r.ctx, r.text[0])};
+    VX_TANGENTATPTINPATH(r.ctx, walk.offset, 1, PlaceHeadlineCharacter, reinterpret_cast<intptr_t>(&walk));
+  }
+  VX_NEWPATH(r.ctx);
+}
+
+void ShowCircleCharacter(int16_t ctx, int16_t ch, int16_t, double, intptr_t data) {
+  const char c = static_cast<char>(ch);
+  VX_SHOW(ctx, reinterpret_cast<Runner*>(data)->dc, &c, 1);
+}
+
+const Verb kTextVerbs[] = {
+    {"selectfont", 1,
+     [](Runner& r, Args a) {
+       VX_FINDFONTSETFONT(r.ctx, r.text.data(), TextLength(r.text));
+       VX_SCALEFONT(r.ctx, a[0]);
+     }},
+    {"show", 0, [](Runner& r, Args) { VX_SHOW(r.ctx, r.dc, r.text.data(), TextLength(r.text)); }},
+    {"headline", 0, [](Runner& r, Args) { Headline(r); }},
+    {"circletext", 4,
+     [](Runner& r, Args a) {
+       VX_CIRCLETEXT(r.ctx, a[0], a[1], a[2], r.text.data(), TextLength(r.text), I16(a[3]), ShowCircleCharacter,
+                     reinterpret_cast<intptr_t>(&r));
+     }},
+};
+
+template <class Visit>
+void ForEachVerb(Visit&& visit) {
+  for (const Verb& verb : kVerbs) visit(verb);
+  for (const Verb& verb : kTextVerbs) visit(verb);
+}
+
 }  // namespace
 
 const Verb* FindVerb(std::string_view name) {
-  for (const Verb& verb : kVerbs)
-    if (name == verb.name) return &verb;
-  return nullptr;
+  const Verb* found = nullptr;
+  ForEachVerb([&](const Verb& verb) {
+    if (!found && name == verb.name) found = &verb;
+  });
+  return found;
+}
+
+bool TakesText(const Verb& verb) {
+  return std::any_of(std::begin(kTextVerbs), std::end(kTextVerbs), [&](const Verb& v) { return &v == &verb; });
 }
 
 std::vector<std::string> VerbNames() {
   std::vector<std::string> names;
-  for (const Verb& verb : kVerbs) names.emplace_back(verb.name);
+  ForEachVerb([&](const Verb& verb) { names.emplace_back(verb.name); });
   return names;
 }
 

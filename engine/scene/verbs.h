@@ -15,5 +15,7 @@ struct Verb {
 
 // Null for a name that is no verb.
 const Verb* FindVerb(std::string_view name);
+// Whether the verb takes a text, written in parentheses before the verb.
+bool TakesText(const Verb& verb);
 
 }  // namespace vx::scene
