@@ -202,11 +202,8 @@ BENCHMARK(BM_CairoRotatedImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
   std::remove((Folder() + "/large.bmp").c_str());
   std::remove((Folder() + "/written.bmp").c_str());
   std::remove((Folder() + "/plain.bin").c_str());

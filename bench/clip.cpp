@@ -52,11 +52,8 @@ BENCHMARK(BM_Clipped)->Arg(64)->Arg(-1)->Arg(0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
   const double unclipped = reporter.rate("BM_Unclipped"), clipped = reporter.rate("BM_Clipped/64");
   std::printf("clip: %.2f x the unclipped cost per shape\n", clipped > 0 ? unclipped / clipped : 0.0);
   return 0;

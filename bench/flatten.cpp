@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_context.h"
 #include "report.h"
 #include "vxcore.h"
 
@@ -20,17 +21,7 @@ struct Point {
   double x, y;
 };
 
-class Context {
- public:
-  Context() { VX_START(&ctx_); }
-  ~Context() { VX_QUIT(&ctx_); }
-  Context(const Context&) = delete;
-  Context& operator=(const Context&) = delete;
-  int16_t handle() const { return ctx_; }
-
- private:
-  int16_t ctx_ = 0;
-};
+using bench::Context;
 
 // An arch of span size: start and end on the x axis, handles straight up.
 void ArchPoints(double x, double size, Point out[4]) {
@@ -192,11 +183,8 @@ void PrintAccuracy() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
   PrintAccuracy();
   std::printf("flatten: %.2f Mcurves/s\n", reporter.rate("BM_FlattenPath/125") / 1e6);
   return 0;

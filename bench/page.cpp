@@ -104,11 +104,8 @@ BENCHMARK(BM_Memcpy);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
   const auto ratio = [&](int dpi) {
     const std::string arg = "/" + std::to_string(dpi) + "/real_time";
     const double ours = reporter.rate("BM_Device" + arg), theirs = reporter.rate("BM_Ghostscript" + arg);

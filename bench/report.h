@@ -27,4 +27,14 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> rates_;
 };
 
+// Runs the benchmarks the command line selects, reporting through reporter; false for
+// unrecognised arguments.
+inline bool RunBenchmarks(int argc, char** argv, RecordingReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return true;
+}
+
 }  // namespace bench

@@ -165,11 +165,8 @@ BENCHMARK(BM_CairoShowText);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
   std::printf("text: %.1f kglyphs/s\n", reporter.rate("BM_Show") / 1e3);
   return 0;
 }

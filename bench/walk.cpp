@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine_context.h"
 #include "report.h"
 #include "vxcore.h"
 
@@ -18,17 +19,7 @@ namespace {
 constexpr int kCurves = 800;
 constexpr double kArch = 100;
 
-class Context {
- public:
-  Context() { VX_START(&ctx_); }
-  ~Context() { VX_QUIT(&ctx_); }
-  Context(const Context&) = delete;
-  Context& operator=(const Context&) = delete;
-  int16_t handle() const { return ctx_; }
-
- private:
-  int16_t ctx_ = 0;
-};
+using bench::Context;
 
 // A wave of arches of kArch units: 800 curves, 80,000 units long.
 template <class MoveTo, class CurveTo>
@@ -162,11 +153,8 @@ BENCHMARK(BM_CairoWalk)->Args({1, 10})->Args({10, 10})->Args({1, 1});
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
   std::printf("walk: %.2f Msegments/s\n", reporter.rate("BM_Walk/125/10") / 1e6);
   return 0;
 }

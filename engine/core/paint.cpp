@@ -18,10 +18,6 @@ constexpr int kBandAlign = 8;
 int AlignDown(int v) { return v >= 0 ? v / kBandAlign * kBandAlign : -((-v + kBandAlign - 1) / kBandAlign * kBandAlign); }
 int AlignUp(int v) { return -AlignDown(-v); }
 
-plat::RECT Intersect(const plat::RECT& a, const plat::RECT& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 bool IsEmpty(const plat::RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // A box limited to [lo, hi], negative coordinates raised to 0, widened to multiples of 8.
@@ -103,24 +99,6 @@ void DrawShapeMask(plat::HDC dc, const PolygonList& path, const PaintJob& job) {
   } else {
     StrokePolygons(dc, path);
   }
-}
-
-struct ClipSegment {
-  PolygonList polygons;
-  uint8_t marker;
-};
-
-std::vector<ClipSegment> ClipSegments(EngineContext& c) {
-  const GState& g = c.current();
-  std::vector<ClipSegment> segments;
-  int at = g.ClipStart + 1;
-  while (at <= g.ClipEnd) {
-    PolygonRun run = BuildPolygons(c.clips(), at, g.ClipEnd, g);
-    if (run.marker == 0) break;
-    segments.push_back({std::move(run.list), run.marker});
-    at = run.next;
-  }
-  return segments;
 }
 
 // Rows per band: the whole height, one line, or what GBuffer kilobytes hold.
@@ -224,14 +202,14 @@ void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, c
   plat::RECT area = BandBox(PolygonBounds(path, margin), g.MinInt, g.MaxInt);
   const std::vector<ClipSegment> clips = ClipSegments(c);
   for (const ClipSegment& segment : clips) {
-    area = Intersect(area, BandBox(PolygonBounds(segment.polygons, 0), g.MinInt, g.MaxInt));
+    area = IntersectRects(area, BandBox(PolygonBounds(segment.polygons, 0), g.MinInt, g.MaxInt));
   }
   if (g.ClipRect.right != 0 && g.ClipRect.bottom != 0) {
-    area = Intersect(area, {g.ClipRect.left, g.ClipRect.top, g.ClipRect.right, g.ClipRect.bottom});
+    area = IntersectRects(area, {g.ClipRect.left, g.ClipRect.top, g.ClipRect.right, g.ClipRect.bottom});
   }
   // Bands beyond what the device can change would only cost time.
   plat::RECT drawable{};
-  if (plat::GetClipBox(dc, &drawable) != 0) area = Intersect(area, drawable);
+  if (plat::GetClipBox(dc, &drawable) != 0) area = IntersectRects(area, drawable);
   area = BandBox(area, g.MinInt, g.MaxInt);
   if (IsEmpty(area)) return;
   const int width = area.right - area.left, height = area.bottom - area.top;

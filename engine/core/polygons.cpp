@@ -114,6 +114,23 @@ PolygonRun BuildPolygons(const ElementStore& store, int first, int end, const GS
   return run;
 }
 
+std::vector<ClipSegment> ClipSegments(EngineContext& c) {
+  const GState& g = c.current();
+  std::vector<ClipSegment> segments;
+  int at = g.ClipStart + 1;
+  while (at <= g.ClipEnd) {
+    PolygonRun run = BuildPolygons(c.clips(), at, g.ClipEnd, g);
+    if (run.marker == 0) break;
+    segments.push_back({std::move(run.list), run.marker});
+    at = run.next;
+  }
+  return segments;
+}
+
+plat::RECT IntersectRects(const plat::RECT& a, const plat::RECT& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
 plat::RECT PolygonBounds(const PolygonList& list, int margin) {
   if (list.points.empty()) return {};
   plat::LONG left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;

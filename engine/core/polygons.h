@@ -29,6 +29,18 @@ struct PolygonRun {
 // first clip marker, with g's flatness, increment and 16-bit coordinate limits.
 PolygonRun BuildPolygons(const ElementStore& store, int first, int end, const GState& g);
 
+// One segment of a level's clip path: its polygons and its fill rule's marker.
+struct ClipSegment {
+  PolygonList polygons;
+  uint8_t marker;
+};
+
+// The segments of the current level's clip path, in order.
+std::vector<ClipSegment> ClipSegments(EngineContext& c);
+
+// The common part of two half-open rectangles (empty when they do not meet).
+plat::RECT IntersectRects(const plat::RECT& a, const plat::RECT& b);
+
 // The box of the points, half-open, grown by margin on every side; empty for no points.
 plat::RECT PolygonBounds(const PolygonList& list, int margin);
 

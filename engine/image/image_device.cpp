@@ -165,15 +165,6 @@ class Parallelogram {
   int64_t x_[4], y_[4];
 };
 
-struct ClipSegment {
-  PolygonList polygons;
-  uint8_t marker;
-};
-
-plat::RECT Intersection(const plat::RECT& a, const plat::RECT& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 struct MonochromeInfo {
   plat::BITMAPINFOHEADER header;
   plat::RGBQUAD colors[2];
@@ -190,11 +181,8 @@ class ClipStencil {
     rows_ = std::max<int>(0, box_.bottom - box_.top);
     if (!clipped_) return;
     minInt_ = g.MinInt, maxInt_ = g.MaxInt;
-    for (PolygonRun run = BuildPolygons(c.clips(), g.ClipStart + 1, g.ClipEnd, g); run.marker != 0;
-         run = BuildPolygons(c.clips(), run.next, g.ClipEnd, g)) {
-      box_ = Intersection(box_, PolygonBounds(run.list, 0));
-      segments_.push_back({std::move(run.list), run.marker});
-    }
+    segments_ = ClipSegments(c);
+    for (const ClipSegment& segment : segments_) box_ = IntersectRects(box_, PolygonBounds(segment.polygons, 0));
     if (segments_.empty()) box_.right = box_.left;
     if (box_.right <= box_.left || box_.bottom <= box_.top) return;
     openBand(target);
@@ -318,7 +306,7 @@ void PaintPixelByPixel(EngineContext& c, plat::HDC dc, const UnitSquare& q, cons
   const Parallelogram shape(q);
   // Pixels beyond what the device can change would only cost time.
   plat::RECT box = shape.box(), drawable{};
-  if (plat::GetClipBox(dc, &drawable) != 0) box = Intersection(box, drawable);
+  if (plat::GetClipBox(dc, &drawable) != 0) box = IntersectRects(box, drawable);
   ClipStencil stencil(c, dc, box);
   const plat::RECT area = stencil.area();
   PixelRun run(dc, rop);
