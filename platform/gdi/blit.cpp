@@ -48,6 +48,13 @@ struct SourceRule {
 std::vector<int32_t> AxisMap(int64_t lo, int64_t hi, int64_t start, int64_t extent, bool flip, int64_t srcStart,
                              int64_t srcSize, int32_t srcLimit) {
   std::vector<int32_t> map(static_cast<size_t>(hi - lo));
+  if (extent == srcSize && !flip) {  // one to one: no division per pixel
+    for (int64_t d = lo; d < hi; ++d) {
+      const int64_t s = srcStart + d - start;
+      map[static_cast<size_t>(d - lo)] = s >= 0 && s < srcLimit ? static_cast<int32_t>(s) : -1;
+    }
+    return map;
+  }
   for (int64_t d = lo; d < hi; ++d) {
     int64_t u = d - start;
     if (flip) u = extent - 1 - u;
@@ -77,11 +84,12 @@ void BlitRows(Surface& dst, const RECT& area, const Surface& src, const std::vec
   }
 }
 
-bool IsPlainCopy(const Rop3& rop, DWORD code, const SourceRule& rule, const std::vector<int32_t>& cols) {
-  if (code != SRCCOPY || rule.kind != SourceRule::Same || cols.empty()) return false;
+// A source read one to one, pixel for pixel, in the destination's own format.
+bool IsOneToOne(const SourceRule& rule, const std::vector<int32_t>& cols) {
+  if (rule.kind != SourceRule::Same || cols.empty() || cols[0] < 0) return false;
   for (size_t i = 1; i < cols.size(); ++i)
     if (cols[i] != cols[0] + static_cast<int32_t>(i)) return false;
-  return cols[0] >= 0 && rop.usesSource();
+  return true;
 }
 
 void CopyRows(Surface& dst, const RECT& area, const Surface& src, const std::vector<int32_t>& cols,
@@ -89,6 +97,33 @@ void CopyRows(Surface& dst, const RECT& area, const Surface& src, const std::vec
   for (LONG y = area.top; y < area.bottom; ++y) {
     const int32_t sy = rows[static_cast<size_t>(y - area.top)];
     if (sy >= 0) std::copy_n(src.row(sy) + cols[0], cols.size(), dst.row(y) + area.left);
+  }
+}
+
+// Combines one-to-one source rows of direct pixels into the destination with op(s, d).
+template <class Op>
+void CombineRows(Surface& dst, const RECT& area, const Surface& src, const std::vector<int32_t>& cols,
+                 const std::vector<int32_t>& rows, Op op) {
+  const size_t count = cols.size();
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    const int32_t sy = rows[static_cast<size_t>(y - area.top)];
+    if (sy < 0) continue;
+    const Pixel* from = src.row(sy) + cols[0];
+    Pixel* to = dst.row(y) + area.left;
+    for (size_t i = 0; i < count; ++i) to[i] = op(from[i], to[i]) & 0xFFFFFFu;
+  }
+}
+
+// The raster operations of a source without a pattern on direct pixels, with the
+// common ones spelled out so that the loops vectorise.
+void CombineDirect(Surface& dst, const RECT& area, const Surface& src, const std::vector<int32_t>& cols,
+                   const std::vector<int32_t>& rows, const Rop3& rop, DWORD code) {
+  switch (code) {
+    case SRCPAINT: CombineRows(dst, area, src, cols, rows, [](Pixel s, Pixel d) { return s | d; }); break;
+    case SRCAND: CombineRows(dst, area, src, cols, rows, [](Pixel s, Pixel d) { return s & d; }); break;
+    case MERGEPAINT: CombineRows(dst, area, src, cols, rows, [](Pixel s, Pixel d) { return ~s | d; }); break;
+    case SRCINVERT: CombineRows(dst, area, src, cols, rows, [](Pixel s, Pixel d) { return s ^ d; }); break;
+    default: CombineRows(dst, area, src, cols, rows, [&](Pixel s, Pixel d) { return rop.apply(0, s, d); }); break;
   }
 }
 
@@ -130,8 +165,12 @@ bool RopBlit(Target& t, int64_t x, int64_t y, int64_t width, int64_t height, con
                                             src->width);
   const std::vector<int32_t> rows = AxisMap(area.top, area.bottom, a.y, b.y - a.y, flipY, s.y, s.height, src->height);
   const SourceRule rule(*src, s, *t.dc);
-  if (IsPlainCopy(rop, code, rule, cols)) {
+  const bool oneToOne = IsOneToOne(rule, cols);
+  const bool direct = t.surface->depth == 24 || t.surface->depth == 1;
+  if (oneToOne && code == SRCCOPY) {
     CopyRows(*t.surface, area, *src, cols, rows);
+  } else if (oneToOne && direct && !rop.usesPattern()) {
+    CombineDirect(*t.surface, area, *src, cols, rows, rop, code);
   } else {
     switch (t.surface->depth) {
       case 4: BlitRows<Vga16Codec>(*t.surface, area, *src, cols, rows, rule, rop, pattern, t.dc->brushOrg); break;
