@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -120,24 +121,37 @@ bool BuildOutline(const FontFace& face, unsigned char ch, const MAT2& matrix, Bu
   return true;
 }
 
-bool SameMatrix(const MAT2& a, const MAT2& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// Callers ask for the size and then for the outline; the second call reuses the first.
+// Outlines already built, by face, size, character and matrix: text asks for the same
+// characters again and again, and for each one twice (its size, then its outline). A
+// cached outline counts only while its font file is the one still open.
 const BuiltOutline* CachedOutline(const FontFace& face, unsigned char ch, const MAT2& matrix) {
   struct Key {
-    const FontFile* file = nullptr;
-    double em = 0;
-    unsigned char ch = 0;
+    const FontFile* file;
+    double em;
+    unsigned char ch;
     MAT2 matrix;
+    bool operator<(const Key& o) const {
+      if (file != o.file) return std::less<const FontFile*>()(file, o.file);
+      if (em != o.em) return em < o.em;
+      if (ch != o.ch) return ch < o.ch;
+      return std::memcmp(&matrix, &o.matrix, sizeof matrix) < 0;
+    }
   };
-  static Key last;
-  static BuiltOutline outline;
-  if (last.file == face.file.get() && last.em == face.em && last.ch == ch && SameMatrix(last.matrix, matrix))
-    return &outline;
-  last = Key{};
-  if (!BuildOutline(face, ch, matrix, outline)) return nullptr;
-  last = Key{face.file.get(), face.em, ch, matrix};
-  return &outline;
+  struct Entry {
+    std::weak_ptr<const FontFile> file;
+    BuiltOutline outline;
+  };
+  constexpr size_t kMaxEntries = 4096;
+  static std::map<Key, Entry> cache;
+  const Key key{face.file.get(), face.em, ch, matrix};
+  if (const auto it = cache.find(key); it != cache.end()) {
+    if (it->second.file.lock() == face.file) return &it->second.outline;
+    cache.erase(it);
+  }
+  if (cache.size() >= kMaxEntries) cache.clear();
+  Entry entry{face.file, {}};
+  if (!BuildOutline(face, ch, matrix, entry.outline)) return nullptr;
+  return &cache.emplace(key, std::move(entry)).first->second.outline;
 }
 
 }  // namespace
