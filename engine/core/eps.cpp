@@ -161,14 +161,22 @@ void WriteEpsLineWidth(EngineContext& c, double lineWidth) {
   EpsLine(c, std::to_string(DeviceLineWidth(c.current(), lineWidth)) + " sl");
 }
 
+namespace {
+
+// With a clip path: "gs" and the clip path, answering whether a "gr" must follow.
+bool OpenClipGroup(EngineContext& c) {
+  if (!HasClipPath(c.current())) return false;
+  EpsLine(c, "gs");
+  WriteEpsClipPath(c);
+  return true;
+}
+
+}  // namespace
+
 void WriteEpsFill(EngineContext& c, int rule, bool withStroke) {
   WriteEpsColor(c);
   if (!PreparePathForPainting(c)) return;
-  const bool clipped = HasClipPath(c.current());
-  if (clipped) {
-    EpsLine(c, "gs");
-    WriteEpsClipPath(c);
-  }
+  const bool clipped = OpenClipGroup(c);
   WriteEpsPath(c);
   EpsLine(c, rule == 1 ? "ef" : "fl");
   if (withStroke) {
@@ -184,11 +192,7 @@ void WriteEpsStroke(EngineContext& c) {
   WriteEpsLineWidth(c, c.current().LineWidth);
   WriteEpsColor(c);
   if (!PreparePathForPainting(c)) return;
-  const bool clipped = HasClipPath(c.current());
-  if (clipped) {
-    EpsLine(c, "gs");
-    WriteEpsClipPath(c);
-  }
+  const bool clipped = OpenClipGroup(c);
   WriteEpsPath(c);
   EpsLine(c, "st");
   if (clipped) EpsLine(c, "gr");

@@ -81,21 +81,33 @@ bool RunOperations(Runner& runner, const Scene& scene) {
   return true;
 }
 
+namespace {
+
+// A runner on the started context, set up for the scene's bounds: y up from the
+// bottom-left corner, or (keepDeviceAxes) the device's own axes.
+bool SetUpRunner(const Context& context, const Scene& scene, int16_t keepDeviceAxes, Runner& runner,
+                 std::string& error) {
+  if (!context.started()) {
+    error = "cannot start an engine context";
+    return false;
+  }
+  runner.ctx = context.handle();
+  const IntRect bounds = SceneBounds(scene);
+  VX_AUTOSETUP(runner.ctx, plat::HWND{}, plat::HDC{}, 0, 0, keepDeviceAxes, &bounds, 0, 0);
+  return true;
+}
+
+}  // namespace
+
 bool RunOnCanvas(const Scene& scene, const Canvas& canvas, std::string& error) {
   if (!canvas.ready()) {
     error = "cannot make a bitmap of " + std::to_string(scene.width) + " x " + std::to_string(scene.height);
     return false;
   }
   Context context;
-  if (!context.started()) {
-    error = "cannot start an engine context";
-    return false;
-  }
   Runner runner;
-  runner.ctx = context.handle();
+  if (!SetUpRunner(context, scene, 0, runner, error)) return false;
   runner.dc = canvas.dc();
-  const IntRect bounds = SceneBounds(scene);
-  VX_AUTOSETUP(runner.ctx, plat::HWND{}, plat::HDC{}, 0, 0, 0, &bounds, 0, 0);
   if (!RunOperations(runner, scene)) {
     error = runner.error;
     return false;
@@ -125,15 +137,10 @@ bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& er
 
 bool WriteSceneEps(const Scene& scene, const std::string& epsPath, int digits, std::string& error) {
   Context context;
-  if (!context.started()) {
-    error = "cannot start an engine context";
-    return false;
-  }
   Runner runner;
-  runner.ctx = context.handle();
   // Device space is PostScript's own: one unit per point, y up.
+  if (!SetUpRunner(context, scene, 1, runner, error)) return false;
   const IntRect bounds = SceneBounds(scene);
-  VX_AUTOSETUP(runner.ctx, plat::HWND{}, plat::HDC{}, 0, 0, 1, &bounds, 0, 0);
   if (VX_OUTPUTEPSFILE(runner.ctx, epsPath.c_str(), 0, 0, 0, bounds.right, bounds.bottom,
                        nullptr, nullptr, nullptr, static_cast<int16_t>(digits)) != 0) {
     error = "cannot write " + epsPath;

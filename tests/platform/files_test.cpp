@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <set>
 #include <string>
 
@@ -79,22 +76,12 @@ TEST(Files, AWriteErrorBeforeAnyByteIsMinusOne) {
 TEST(Files, AShortWriteIsReportedAsTheBytesWritten) {
   TempFolder folder;
   const std::string path = folder.file("limited.bin");
-  // A child process with a 1000-byte file size limit: the write stops there.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{1000, 1000};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  // Files may not grow beyond 1000 bytes: the write stops there.
+  EXPECT_TRUE(testing_support::UnderFileSizeLimit(1000, [&] {
     const HFILE file = _lcreat(path.c_str(), 0);
     const std::string bytes(5000, 'a');
-    const int32_t written = _lwrite(file, bytes.data(), 5000);
-    _exit(written == 1000 ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return _lwrite(file, bytes.data(), 5000) == 1000;
+  }));
   EXPECT_EQ(ReadFileBytes(path).size(), 1000u);
 }
 

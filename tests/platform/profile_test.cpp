@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include <string>
@@ -154,19 +151,10 @@ TEST(Profile, AFailedWriteLeavesTheFileWhole) {
   const std::string file = folder.file("settings.ini");
   const std::string original = kSettings + "[Big]\r\nData=" + std::string(5000, 'b') + "\r\n";
   WriteFileBytes(file, original);
-  // A child process whose files may not grow beyond 1000 bytes cannot write the new text.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{1000, 1000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(WritePrivateProfileString("Installation", "Mode", "8", file.c_str()) ? 1 : 0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write is reported";
+  // Files may not grow beyond 1000 bytes, so the new text cannot be written.
+  EXPECT_TRUE(testing_support::UnderFileSizeLimit(
+      1000, [&] { return !WritePrivateProfileString("Installation", "Mode", "8", file.c_str()); }))
+      << "the failed write is reported";
   EXPECT_EQ(ReadFileBytes(file), original);
   const auto entries = std::distance(std::filesystem::directory_iterator(folder.path()),
                                      std::filesystem::directory_iterator());

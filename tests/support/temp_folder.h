@@ -1,6 +1,7 @@
 // A private folder for one test, removed afterwards, and environment overrides.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,10 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> previous_;
 };
+
+// Runs body in a child process whose files may not grow beyond limit bytes (writes past
+// it fail instead of ending the process); true when the child ran and body returned true.
+bool UnderFileSizeLimit(long limit, const std::function<bool()>& body);
 
 // The whole content of a file, or "<missing>" when it cannot be read.
 std::string ReadFileBytes(const std::string& path);

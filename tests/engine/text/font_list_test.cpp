@@ -10,6 +10,7 @@
 
 #include "core/library.h"
 #include "fonts/catalog.h"
+#include "platform/fonts/pinned_fonts.h"
 #include "support/temp_folder.h"
 #include "text_fixture.h"
 
@@ -18,15 +19,7 @@ namespace {
 
 using FontList = TextTest;
 
-const std::vector<std::string> kPinnedFonts = {"DejaVu Sans",           "DejaVu Sans Bold",
-                                               "DejaVu Sans Mono",      "DejaVu Sans Mono Bold",
-                                               "DejaVu Serif",          "DejaVu Serif Bold",
-                                               "Liberation Mono",       "Liberation Mono Italic",
-                                               "Liberation Mono Bold",  "Liberation Mono Bold Italic",
-                                               "Liberation Sans",       "Liberation Sans Italic",
-                                               "Liberation Sans Bold",  "Liberation Sans Bold Italic",
-                                               "Liberation Serif",      "Liberation Serif Italic",
-                                               "Liberation Serif Bold", "Liberation Serif Bold Italic"};
+const std::vector<std::string>& kPinnedFonts = testing_support::PinnedFontNames();
 
 std::string Directory(int32_t index) {
   char name[256] = {};

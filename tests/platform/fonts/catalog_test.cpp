@@ -24,17 +24,7 @@ std::vector<std::string> FullNames() {
   return names;
 }
 
-const std::vector<std::string> kPinnedCatalog = {
-    "DejaVu Sans",           "DejaVu Sans Bold",
-    "DejaVu Sans Mono",      "DejaVu Sans Mono Bold",
-    "DejaVu Serif",          "DejaVu Serif Bold",
-    "Liberation Mono",       "Liberation Mono Italic",
-    "Liberation Mono Bold",  "Liberation Mono Bold Italic",
-    "Liberation Sans",       "Liberation Sans Italic",
-    "Liberation Sans Bold",  "Liberation Sans Bold Italic",
-    "Liberation Serif",      "Liberation Serif Italic",
-    "Liberation Serif Bold", "Liberation Serif Bold Italic",
-};
+const std::vector<std::string>& kPinnedCatalog = testing_support::PinnedFontNames();
 
 TEST_F(CatalogTest, HoldsThePinnedFontsFamilyByFamilyInAFixedOrder) {
   EXPECT_EQ(FullNames(), kPinnedCatalog);

@@ -14,4 +14,19 @@ void UsePinnedFonts() {
   plat::ReloadFontCatalog();
 }
 
+const std::vector<std::string>& PinnedFontNames() {
+  static const std::vector<std::string> names = {
+      "DejaVu Sans",           "DejaVu Sans Bold",
+      "DejaVu Sans Mono",      "DejaVu Sans Mono Bold",
+      "DejaVu Serif",          "DejaVu Serif Bold",
+      "Liberation Mono",       "Liberation Mono Italic",
+      "Liberation Mono Bold",  "Liberation Mono Bold Italic",
+      "Liberation Sans",       "Liberation Sans Italic",
+      "Liberation Sans Bold",  "Liberation Sans Bold Italic",
+      "Liberation Serif",      "Liberation Serif Italic",
+      "Liberation Serif Bold", "Liberation Serif Bold Italic",
+  };
+  return names;
+}
+
 }  // namespace testing_support

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
 // Sets FONTCONFIG_FILE and XDG_CACHE_HOME for the process and rebuilds the catalogue.
 void UsePinnedFonts();
+
+// The full names of the pinned catalogue, in its order.
+const std::vector<std::string>& PinnedFontNames();
 
 // The fixture folder of the font tests (fonts.conf, ATM.INI).
 std::string FontFixture(const std::string& name);

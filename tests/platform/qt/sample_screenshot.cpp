@@ -1,7 +1,6 @@
 // Shows the sample dialog through the Qt backend and saves what the X server shows
 // of it as a PNG: sample_screenshot OUTPUT.png
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -9,9 +8,12 @@
 
 #include "plat/kernel.h"
 #include "qt_backend.h"
+#include "settle.h"
 #include "samples/sample_dialogs.h"
 
 namespace {
+
+using testing_support::Settle;
 
 using namespace plat;
 using namespace resources::samples;
@@ -28,16 +30,6 @@ BOOL SampleProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   SetScrollPos(GetDlgItem(dialog, kSize), SB_CTL, 36, TRUE);
   SetDlgItemText(dialog, kSizeValue, "36");
   return TRUE;
-}
-
-void Settle(int milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  MSG m;
-  while (timer.elapsed() < milliseconds) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    while (PeekMessage(&m, HWND{}, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // X server shows of them: chooser_screenshot COLOR.png. Beside COLOR.png it writes
 // COLOR_tints.png (the tint menu of the blue button open) and COLOR_font.png.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QRect>
 #include <QScreen>
@@ -14,9 +13,12 @@
 #include "plat/kernel.h"
 #include "platform/fonts/pinned_fonts.h"
 #include "qt_backend.h"
+#include "platform/qt/settle.h"
 #include "vxcore.h"
 
 namespace {
+
+using testing_support::Settle;
 
 using namespace plat;
 
@@ -31,17 +33,6 @@ bool gSaved = true;
 std::string OutputWith(const char* suffix) {
   const size_t dot = gOutput.rfind(".png");
   return dot == std::string::npos ? gOutput + suffix : gOutput.substr(0, dot) + suffix + ".png";
-}
-
-// Lets Qt show what the layer did while the layer's own messages keep flowing.
-void Settle(int milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  MSG m;
-  while (timer.elapsed() < milliseconds) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    while (PeekMessage(&m, HWND{}, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-  }
 }
 
 QRect FrameOf(HWND window) {
