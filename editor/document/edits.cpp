@@ -10,9 +10,11 @@ namespace {
 constexpr double kDuplicateOffsetX = 18;
 constexpr double kDuplicateOffsetY = -18;
 
+// Moved points are held as they will be stored, so that the copy in memory and the
+// copy in the file agree.
 void Translate(Point& p, double dx, double dy) {
-  p.x += dx;
-  p.y += dy;
+  p.x = StoredReal(p.x + dx);
+  p.y = StoredReal(p.y + dy);
 }
 
 bool MoveRecorded(DocumentState& doc, uint32_t from, uint32_t to) {

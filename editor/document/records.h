@@ -109,6 +109,9 @@ struct DocumentHeader {
   friend bool operator==(const DocumentHeader&, const DocumentHeader&) = default;
 };
 
+// The value a stored real reads back as (0 for one that cannot be stored).
+double StoredReal(double value);
+
 // ---- Codecs ----------------------------------------------------------------------
 // Writers leave the writer's ok() false when a real cannot be stored.
 

@@ -6,12 +6,15 @@ namespace editor::testing {
 
 namespace {
 
+Point Stored(Point p) { return {StoredReal(p.x), StoredReal(p.y)}; }
+
+// Points as a record stores them.
 PathSegment At(uint16_t kind, Point p1, Point p2 = {}, Point p3 = {}) {
   PathSegment s;
   s.kind = kind;
-  s.p1 = p1;
-  s.p2 = p2;
-  s.p3 = p3;
+  s.p1 = Stored(p1);
+  s.p2 = Stored(p2);
+  s.p3 = Stored(p3);
   return s;
 }
 
