@@ -18,14 +18,15 @@ PathSegment At(uint16_t kind, Point p1, Point p2 = {}, Point p3 = {}) {
   return s;
 }
 
-// Four Real6 components, the model word (2 RGB) and the range word (2 = 0..1).
+// Four Real6 components, the model word (2 RGB) and the range word (1 = 0..255), as
+// the default colour settings make them.
 void WriteRgb(plat::RecordWriter& out, double r, double g, double b) {
   out.real6(r);
   out.real6(g);
   out.real6(b);
   out.real6(0);
   out.u16(2);
-  out.u16(2);
+  out.u16(1);
 }
 
 template <size_t N>
@@ -98,7 +99,7 @@ FillBlock SolidFillBlock() {
   std::vector<uint8_t> bytes;
   plat::RecordWriter out(bytes);
   out.u16(0);
-  WriteRgb(out, 0, 0, 1);
+  WriteRgb(out, 0, 0, 255);
   return Block<kFillBlockBytes>(bytes);
 }
 

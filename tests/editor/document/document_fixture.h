@@ -16,8 +16,8 @@ ObjectRecord LineObject(double x1, double y1, double x2, double y2);
 ObjectRecord SquareObject(double x, double y, double width, double height);
 // A closed path with a curve, a line and a closepath, then a second open sub-path.
 ObjectRecord CurveObject(double x, double y);
-// Single stroke defaults (black, width 1) and a blue solid fill, as the stroke and fill
-// types write them.
+// Single stroke defaults (black, width 1) and a blue solid fill, in RGB on 0..255 as
+// the default settings make them.
 StrokeBlock SingleStrokeBlock();
 FillBlock SolidFillBlock();
 // Marks the object's blocks with tag so that objects can be told apart.
