@@ -1,9 +1,9 @@
-#include "runner.h"
+#include "scene/runner.h"
 
 #include <vector>
 
 #include "plat/gdi.h"
-#include "verbs.h"
+#include "scene/verbs.h"
 #include "vxcore.h"
 
 namespace vx::scene {
