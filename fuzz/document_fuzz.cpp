@@ -1,33 +1,18 @@
 // Document files: any bytes are either refused with the open document untouched, or
 // load into a document that saves and loads back to the same objects.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "document/document.h"
 #include "document/document_file.h"
-#include "plat/kernel.h"
+#include "scratch_files.h"
 
 namespace {
 
 using editor::DocumentState;
 using editor::ObjectRecord;
-
-const std::string& Folder() {
-  static const std::string folder = plat::TempDirectory() + "/document_fuzz." + std::to_string(getpid());
-  return folder;
-}
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
 
 std::vector<ObjectRecord> Objects(DocumentState& doc) {
   std::vector<ObjectRecord> objects(editor::ObjectCount(doc));
@@ -58,12 +43,12 @@ void OpenMarker(DocumentState& doc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool made = [] { return std::system(("mkdir -p '" + Folder() + "'").c_str()) == 0; }();
   static DocumentState doc;
   static const bool started = editor::StartDocument(doc);
-  if (!made || !started) std::abort();
-  const std::string input = Folder() + "/in.gyf", output = Folder() + "/out.gyf";
-  WriteFile(input, data, size);
+  if (!started) std::abort();
+  const std::string& folder = fuzzing::ScratchFolder("document_fuzz");
+  const std::string input = folder + "/in.gyf", output = folder + "/out.gyf";
+  fuzzing::WriteScratchFile(input, data, size);
 
   OpenMarker(doc);
   const std::vector<ObjectRecord> marker = Objects(doc);

@@ -45,6 +45,15 @@ struct PathSegment {
   friend bool operator==(const PathSegment&, const PathSegment&) = default;
 };
 
+inline PathSegment MakeSegment(uint16_t kind, Point p1 = {}, Point p2 = {}, Point p3 = {}) {
+  PathSegment s;
+  s.p1 = p1;
+  s.p2 = p2;
+  s.p3 = p3;
+  s.kind = kind;
+  return s;
+}
+
 // The corners of a Square are the unit square under translate(origin) . rotate .
 // skew-x . skew-y . scale(width, height).
 struct BoxFrame {

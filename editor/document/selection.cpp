@@ -96,15 +96,7 @@ PointBounds PageBoxOf(const ViewMapping& v, const DeviceBox& box) {
   for (const auto& c : corners) {
     const double dx = c[0] - v.tx;
     const double dy = c[1] - v.ty;
-    const Point p{(v.d * dx - v.c * dy) / det, (v.a * dy - v.b * dx) / det};
-    if (page.empty) {
-      page = {p.x, p.y, p.x, p.y, false};
-      continue;
-    }
-    page.minX = std::min(page.minX, p.x);
-    page.minY = std::min(page.minY, p.y);
-    page.maxX = std::max(page.maxX, p.x);
-    page.maxY = std::max(page.maxY, p.y);
+    IncludePoint(page, {(v.d * dx - v.c * dy) / det, (v.a * dy - v.b * dx) / det});
   }
   const double margin = 1e-9 * (1 + std::max({std::fabs(page.minX), std::fabs(page.maxX), std::fabs(page.minY),
                                               std::fabs(page.maxY)}));

@@ -10,17 +10,6 @@ namespace {
 
 int64_t SlotOffset(uint32_t slot) { return int64_t{slot} * static_cast<int64_t>(kObjectRecordBytes); }
 
-void Include(PointBounds& box, const Point& p) {
-  if (box.empty) {
-    box = {p.x, p.y, p.x, p.y, false};
-    return;
-  }
-  box.minX = std::min(box.minX, p.x);
-  box.minY = std::min(box.minY, p.y);
-  box.maxX = std::max(box.maxX, p.x);
-  box.maxY = std::max(box.maxY, p.y);
-}
-
 bool SeekToSlot(WorkFile& work, uint32_t slot) {
   const int64_t offset = SlotOffset(slot);
   return work.routines->seek(work.temp.file, offset, plat::FILE_BEGIN) == offset;
@@ -57,15 +46,26 @@ bool WriteFreeSlot(WorkFile& work, const ObjectRecord& object, uint32_t& slot) {
 
 }  // namespace
 
+void IncludePoint(PointBounds& box, const Point& p) {
+  if (box.empty) {
+    box = {p.x, p.y, p.x, p.y, false};
+    return;
+  }
+  box.minX = std::min(box.minX, p.x);
+  box.minY = std::min(box.minY, p.y);
+  box.maxX = std::max(box.maxX, p.x);
+  box.maxY = std::max(box.maxY, p.y);
+}
+
 PointBounds BoundsOfPoints(const PathBlock& path) {
   PointBounds box;
   for (int i = 1; i <= path.count; ++i) {
     const PathSegment& s = path.segment(i);
     if (s.kind == kClosePath) continue;
-    Include(box, s.p1);
+    IncludePoint(box, s.p1);
     if (s.kind != kCurveTo) continue;
-    Include(box, s.p2);
-    Include(box, s.p3);
+    IncludePoint(box, s.p2);
+    IncludePoint(box, s.p3);
   }
   return box;
 }

@@ -30,6 +30,7 @@ struct PointBounds {
   bool empty = true;
 };
 PointBounds BoundsOfPoints(const PathBlock& path);
+void IncludePoint(PointBounds& box, const Point& p);
 
 // A temporary file of the editor, named by the temporary-file service.
 struct TempFile {

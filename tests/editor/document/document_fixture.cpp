@@ -10,12 +10,7 @@ Point Stored(Point p) { return {StoredReal(p.x), StoredReal(p.y)}; }
 
 // Points as a record stores them.
 PathSegment At(uint16_t kind, Point p1, Point p2 = {}, Point p3 = {}) {
-  PathSegment s;
-  s.kind = kind;
-  s.p1 = Stored(p1);
-  s.p2 = Stored(p2);
-  s.p3 = Stored(p3);
-  return s;
+  return MakeSegment(kind, Stored(p1), Stored(p2), Stored(p3));
 }
 
 // Four Real6 components, the model word (2 RGB) and the range word (1 = 0..255), as

@@ -8,15 +8,6 @@
 namespace editor::testing {
 namespace {
 
-PathSegment Seg(uint16_t kind, Point p1 = {}, Point p2 = {}, Point p3 = {}) {
-  PathSegment s;
-  s.kind = kind;
-  s.p1 = p1;
-  s.p2 = p2;
-  s.p3 = p3;
-  return s;
-}
-
 ObjectRecord PathOf(std::initializer_list<PathSegment> segments) {
   ObjectRecord object;
   object.path.kind = kPlainPath;
@@ -26,9 +17,9 @@ ObjectRecord PathOf(std::initializer_list<PathSegment> segments) {
 
 // M a, C b c d, L e, Z, M f, L g, C h i j
 ObjectRecord Mixed() {
-  return PathOf({Seg(kMoveTo, {0, 0}), Seg(kCurveTo, {1, 1}, {2, 2}, {3, 0}), Seg(kLineTo, {4, -1}),
-                 Seg(kClosePath), Seg(kMoveTo, {10, 0}), Seg(kLineTo, {11, 0}),
-                 Seg(kCurveTo, {12, 1}, {13, 1}, {14, 0})});
+  return PathOf({MakeSegment(kMoveTo, {0, 0}), MakeSegment(kCurveTo, {1, 1}, {2, 2}, {3, 0}), MakeSegment(kLineTo, {4, -1}),
+                 MakeSegment(kClosePath), MakeSegment(kMoveTo, {10, 0}), MakeSegment(kLineTo, {11, 0}),
+                 MakeSegment(kCurveTo, {12, 1}, {13, 1}, {14, 0})});
 }
 
 struct HandleCase {
@@ -80,7 +71,7 @@ TEST_F(DocumentTest, HandlesOfALastLineAndOfASelectionOutsideThePath) {
 }
 
 TEST_F(DocumentTest, AMoveToThatEndsThePathShowsOnlyItself) {
-  ObjectRecord object = PathOf({Seg(kMoveTo, {0, 0}), Seg(kLineTo, {1, 0}), Seg(kMoveTo, {5, 5})});
+  ObjectRecord object = PathOf({MakeSegment(kMoveTo, {0, 0}), MakeSegment(kLineTo, {1, 0}), MakeSegment(kMoveTo, {5, 5})});
   Add(object);
   doc.selection.segment = 3;
   ComputeHandles(doc);
@@ -109,7 +100,7 @@ TEST_F(DocumentTest, SubPathInfoOfAClosedAndAnOpenSubPath) {
 }
 
 TEST_F(DocumentTest, SubPathInfoOfAMoveToAtTheEndStaysInsideThePath) {
-  Add(PathOf({Seg(kMoveTo, {0, 0}), Seg(kLineTo, {1, 0}), Seg(kClosePath), Seg(kMoveTo, {5, 5})}));
+  Add(PathOf({MakeSegment(kMoveTo, {0, 0}), MakeSegment(kLineTo, {1, 0}), MakeSegment(kClosePath), MakeSegment(kMoveTo, {5, 5})}));
   const SubPathInfo info = ComputeSubPathInfo(doc, 4);
   EXPECT_EQ(info.first, 4);
   EXPECT_EQ(info.last, 4);
@@ -123,15 +114,15 @@ TEST_F(DocumentTest, SubPathInfoOfAMoveToAtTheEndStaysInsideThePath) {
 }
 
 TEST_F(DocumentTest, EndsThatMeetCannotBeWelded) {
-  Add(PathOf({Seg(kMoveTo, {0, 0}), Seg(kCurveTo, {1, 1}, {2, 2}, {3, 0}), Seg(kLineTo, {0, 0})}));
+  Add(PathOf({MakeSegment(kMoveTo, {0, 0}), MakeSegment(kCurveTo, {1, 1}, {2, 2}, {3, 0}), MakeSegment(kLineTo, {0, 0})}));
   const SubPathInfo info = ComputeSubPathInfo(doc, 2);
   EXPECT_TRUE(info.endsMeet);
   EXPECT_FALSE(info.mayWeld);
 }
 
 TEST_F(DocumentTest, TriangleAndTwoLinesCannotBeWeldedButMayMoveToTop) {
-  Add(PathOf({Seg(kMoveTo, {0, 0}), Seg(kLineTo, {1, 0}), Seg(kLineTo, {1, 1}), Seg(kMoveTo, {5, 5}),
-              Seg(kLineTo, {6, 5}), Seg(kLineTo, {6, 6}), Seg(kClosePath)}));
+  Add(PathOf({MakeSegment(kMoveTo, {0, 0}), MakeSegment(kLineTo, {1, 0}), MakeSegment(kLineTo, {1, 1}), MakeSegment(kMoveTo, {5, 5}),
+              MakeSegment(kLineTo, {6, 5}), MakeSegment(kLineTo, {6, 6}), MakeSegment(kClosePath)}));
   const SubPathInfo open = ComputeSubPathInfo(doc, 2);
   EXPECT_EQ(open.count, 3);
   EXPECT_FALSE(open.mayWeld);
@@ -178,8 +169,8 @@ TEST_F(DocumentTest, ResetSelectionSelectsTheFirstSegment) {
 const ViewMapping kView{2, 0, 0, -2, 0, 1000};
 
 TEST_F(DocumentTest, TheTopmostObjectWinsAndACurvesFirstControlPointFirst) {
-  Add(PathOf({Seg(kMoveTo, {50, 50}), Seg(kLineTo, {60, 60})}));
-  Add(PathOf({Seg(kMoveTo, {0, 0}), Seg(kCurveTo, {50, 50}, {50, 50}, {50, 50})}));
+  Add(PathOf({MakeSegment(kMoveTo, {50, 50}), MakeSegment(kLineTo, {60, 60})}));
+  Add(PathOf({MakeSegment(kMoveTo, {0, 0}), MakeSegment(kCurveTo, {50, 50}, {50, 50}, {50, 50})}));
   Add(LineObject(200, 200, 300, 300));
   ASSERT_TRUE(HitTestPoints(doc, kView, 101, 899));
   EXPECT_EQ(doc.current, 2u);
