@@ -139,6 +139,14 @@ UINT GetWindowsDirectory(char* buffer, UINT size);
 // Joins folder and name; a name that is already absolute is returned as it is.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
+// ---- The running program ---------------------------------------------------------
+
+// The system's version: the major number in the low byte, the minor in the next (3.10).
+DWORD GetVersion();
+// The running program's file, an absolute path ("" when the system does not say).
+// GetModuleFileName answers it for a null module.
+std::string ProgramFilePath();
+
 // ---- Modules and string tables ---------------------------------------------------
 
 struct StringEntry {
