@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/copy_text.h"
-#include "plat/kernel.h"
 
 namespace plat {
 
@@ -43,7 +42,6 @@ HINSTANCE FindLoadedModule(const char* name) {
 }
 
 int GetModuleFileName(HINSTANCE module, char* out, int size) {
-  if (!module) return CopyCut(ProgramFilePath(), out, size);
   const AtmProvider* provider = ProviderOf(module);
   return CopyCut(provider && provider->fileName ? provider->fileName : "", out, size);
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "plat/atm.h"
 #include "plat/kernel.h"
 #include "support/temp_folder.h"
 
@@ -73,10 +72,6 @@ TEST(Folders, JoinPathKeepsAbsoluteNames) {
   EXPECT_EQ(JoinPath("/a/b", "/etc/x"), "/etc/x");
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Program, TheVersionIsThreeTenAndTheProgramKnowsItsOwnFile) {
   const DWORD version = GetVersion();
   EXPECT_EQ(version & 0xFF, 3u);
@@ -87,13 +82,6 @@ TEST(Program, TheVersionIsThreeTenAndTheProgramKnowsItsOwnFile) {
   EXPECT_EQ(own.front(), '/');
   EXPECT_TRUE(std::filesystem::is_regular_file(own));
   EXPECT_EQ(std::filesystem::path(own).filename(), "platform_kernel_tests");
-
-  char path[512];
-  EXPECT_EQ(GetModuleFileName(HINSTANCE{}, path, sizeof path), static_cast<int>(own.size()));
-  EXPECT_EQ(std::string(path), own);
-  char cut[5];
-  EXPECT_EQ(GetModuleFileName(HINSTANCE{}, cut, sizeof cut), 4) << "cut to the buffer";
-  EXPECT_EQ(std::string(cut), own.substr(0, 4));
 }
 
 }  // namespace

@@ -149,7 +149,6 @@ std::string ProcessFilePath(const char* name);
 // The system's version: the major number in the low byte, the minor in the next (3.10).
 DWORD GetVersion();
 // The running program's file, an absolute path ("" when the system does not say).
-// GetModuleFileName answers it for a null module.
 std::string ProgramFilePath();
 
 // ---- Modules and string tables ---------------------------------------------------
