@@ -9,8 +9,8 @@
 #include <new>
 #include <string>
 
-#include "runner.h"
-#include "scene.h"
+#include "scene/runner.h"
+#include "scene/scene.h"
 
 namespace {
 

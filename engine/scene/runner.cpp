@@ -1,4 +1,4 @@
-#include "runner.h"
+#include "scene/runner.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "plat/gdi.h"
-#include "verbs.h"
+#include "scene/verbs.h"
 #include "vxcore.h"
 
 namespace vx::scene {

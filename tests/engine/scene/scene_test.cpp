@@ -1,12 +1,12 @@
-#include "scene.h"
+#include "scene/scene.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "runner.h"
-#include "verbs.h"
+#include "scene/runner.h"
+#include "scene/verbs.h"
 #include "support/temp_folder.h"
 
 namespace {
