@@ -28,10 +28,13 @@ class Canvas {
   plat::HDC dc() const { return memory_.dc(); }
   // Makes every pixel white again.
   void erase() const;
-  // The pixels as a 24-bit surface, read through the DIB interface; null on failure.
+  // The pixels as a 24-bit surface, read through the DIB interface; null on failure,
+  // memory running short included.
   std::unique_ptr<plat::Surface> surface() const;
 
  private:
+  std::unique_ptr<plat::Surface> readSurface() const;
+
   int width_, height_;
   plat::MemoryBitmap memory_;
 };
