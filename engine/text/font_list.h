@@ -49,6 +49,9 @@ FontState& Fonts();
 // 16-bit words, little-endian.
 void WriteFontListEntry(std::vector<uint8_t>& out, const FontListEntry& entry);
 
+// One record's 518 bytes; nothing when it is malformed.
+std::optional<FontListEntry> ParseFontListEntry(const uint8_t* bytes);
+
 // Record number index (from 1) of the font list file; nothing when the file cannot be
 // opened, positioned or read, or the record is malformed.
 std::optional<FontListEntry> ReadFontListRecord(int32_t index);
