@@ -59,7 +59,10 @@ void TextSetBuffer(TextFile& text, char* buffer, uint32_t size) {
 
 bool TextReset(TextFile& text, const char* path) { return Open(text, _lopen(path, OF_READ), false); }
 
-bool TextRewrite(TextFile& text, const char* path) { return Open(text, _lcreat(path, 0), true); }
+bool TextRewrite(TextFile& text, const char* path) {
+  const bool replacing = ReplaceBegin(text.replace, path);
+  return Open(text, replacing ? text.replace.file : HFILE_ERROR, true);
+}
 
 bool TextAppend(TextFile& text, const char* path) {
   const HFILE file = _lopen(path, OF_WRITE);
@@ -111,7 +114,13 @@ bool TextWriteLine(TextFile& text, std::string_view line) {
 bool TextClose(TextFile& text) {
   if (text.file == HFILE_ERROR) return false;
   if (text.writing) Flush(text);
-  if (_lclose(text.file) != 0) text.failed = true;
+  if (text.replace.file == HFILE_ERROR) {
+    if (_lclose(text.file) != 0) text.failed = true;
+  } else if (text.failed) {
+    ReplaceAbandon(text.replace);
+  } else if (!ReplaceCommit(text.replace)) {
+    text.failed = true;
+  }
   const bool ok = !text.failed;
   text.file = HFILE_ERROR;
   text.atEnd = true;

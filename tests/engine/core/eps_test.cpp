@@ -7,6 +7,7 @@
 
 #include "paint_fixture.h"
 #include "plat/print.h"
+#include "support/replace_cases.h"
 #include "support/temp_folder.h"
 
 namespace engine_test {
@@ -167,13 +168,21 @@ TEST_F(Eps, ASecondStartWhileActiveIsRefused) {
 }
 
 TEST_F(Eps, AFullDiskIsReportedWhenTheOutputEnds) {
-  ASSERT_EQ(VX_OUTPUTEPSFILE(ctx_, "/dev/full", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, 2), 0);
-  for (int i = 0; i < 2000; ++i) VX_COMMENT(ctx_, "% filling the buffer until it is written");
-  EXPECT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), -14);
-  EXPECT_EQ(context().EpsFileBuffer.data, nullptr) << "the buffer is released";
-  EXPECT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), -14) << "output has ended";
-  EXPECT_EQ(start(), 0) << "and can start again";
-  EXPECT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);
+  testing_support::WriteFileBytes(path(), "the previous picture");
+  EXPECT_TRUE(testing_support::UnderFileSizeLimit(20000, [&] {
+    if (start() != 0) return false;
+    for (int i = 0; i < 2000; ++i) VX_COMMENT(ctx_, "% filling the buffer until it is written");
+    return VX_ENDEPSOUTPUT(ctx_, 0, 0) == -14 && context().EpsFileBuffer.data == nullptr &&  // released
+           VX_ENDEPSOUTPUT(ctx_, 0, 0) == -14 &&                                              // ended
+           start() == 0 && VX_ENDEPSOUTPUT(ctx_, 0, 0) == 0;                                  // starts again
+  }));
+}
+
+TEST_F(Eps, OutputReplacesItsFileSafely) {
+  testing_support::ExpectSafeReplacement([&](const std::string& file) {
+    if (VX_OUTPUTEPSFILE(ctx_, file.c_str(), 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, 2) != 0) return false;
+    return VX_ENDEPSOUTPUT(ctx_, 1, 0) == 0;
+  });
 }
 
 TEST_F(Eps, LongCommentsAreCut) {
