@@ -60,8 +60,9 @@ std::optional<FontListEntry> ReadFontListRecord(int32_t index);
 FontListEntry FindFontEntry(std::string_view name);
 
 // The library load stage: detects ATM, builds the font list file and joins the font
-// subsystem to the frame; always succeeds (without fonts contexts cannot start). The
-// unload stage releases ATM and deletes the file.
+// subsystem to the frame (without fonts contexts cannot start). It fails, leaving no
+// file, when the list cannot be written whole. The unload stage releases ATM and
+// deletes the file.
 bool LoadFontList();
 void UnloadFontList();
 

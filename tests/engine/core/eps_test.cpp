@@ -185,6 +185,18 @@ TEST_F(Eps, OutputReplacesItsFileSafely) {
   });
 }
 
+// A name is used whole: a prefix of it names another file.
+TEST_F(Eps, ALongFileNameIsUsedWhole) {
+  const std::string name = path((std::string(240, 'n') + ".eps").c_str());
+  ASSERT_GT(name.size(), 253u);
+  const std::string prefix = name.substr(0, 192);
+  testing_support::WriteFileBytes(prefix, "another file");
+  ASSERT_EQ(VX_OUTPUTEPSFILE(ctx_, name.c_str(), 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, 2), 0);
+  ASSERT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);
+  EXPECT_EQ(ReadFileBytes(prefix), "another file");
+  EXPECT_EQ(ReadFileBytes(name).rfind("%!PS-Adobe", 0), 0u);
+}
+
 TEST_F(Eps, LongCommentsAreCut) {
   ASSERT_EQ(start(), 0);
   ASSERT_EQ(VX_COMMENT(ctx_, std::string(300, 'c').c_str()), 0);
@@ -223,6 +235,14 @@ TEST_F(PassThrough, LinesAreSentWithoutShowpageTokensAndCharacterFour) {
   EXPECT_EQ(printer_.received[4], std::string(255, 'x') + "\r\n") << "lines of 255 characters go whole";
   EXPECT_EQ(printer_.received[5], "last\r\n");
   EXPECT_EQ(context().EpsFileBuffer.data, nullptr);
+}
+
+TEST_F(PassThrough, ALongFileNameIsUsedWhole) {
+  const std::string name = path((std::string(240, 'n') + ".eps").c_str());
+  testing_support::WriteFileBytes(name, "the file\r\n");
+  testing_support::WriteFileBytes(name.substr(0, 253), "another file\r\n");
+  VX_PASSTHROUGHEPSFILE(ctx_, printerDc_, name.c_str(), Continue);
+  EXPECT_EQ(printer_.received, std::vector<std::string>{"the file\r\n"});
 }
 
 TEST_F(PassThrough, AnAbortProcedureAnsweringZeroStopsAfterOnePacket) {
