@@ -3,6 +3,7 @@
 // of a longer line being skipped.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "plat/kernel.h"
@@ -17,7 +18,7 @@ struct TextFile {
   bool writing = false;
   bool failed = false;  // sticky: a read or write error happened since opening
   bool atEnd = false;   // reading: no more bytes
-  ReplaceFile replace;  // a rewrite: the sibling written in place of the file
+  std::unique_ptr<ReplaceFile> replace;  // a rewrite's sibling, put in place at close
   uint32_t bufferStart = 0;
   uint32_t bufferEnd = 0;
   char* buffer = ownBuffer;  // the text buffer: ownBuffer unless the caller gave one
@@ -53,7 +54,8 @@ bool TextEof(TextFile& text);
 bool TextWrite(TextFile& text, std::string_view chars);
 bool TextWriteLine(TextFile& text, std::string_view line);
 // Flushes and closes, and puts a rewritten file in place; false when any read, write or
-// the close failed, a rewrite then leaving the file as it was.
+// the close failed, a rewrite then leaving the file as it was. A file marked failed
+// beforehand is closed that way too.
 bool TextClose(TextFile& text);
 
 }  // namespace plat

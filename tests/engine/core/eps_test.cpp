@@ -178,6 +178,17 @@ TEST_F(Eps, AFullDiskIsReportedWhenTheOutputEnds) {
   }));
 }
 
+TEST_F(Eps, AContextQuitWhileWritingLeavesTheFileAsItWas) {
+  testing_support::WriteFileBytes(path(), "the previous picture");
+  ASSERT_EQ(start(), 0);
+  rectangle(0, 0, 10, 10);
+  VX_FILL(ctx_, dc_);
+  ASSERT_EQ(VX_QUIT(&ctx_), 0);
+  EXPECT_EQ(ReadFileBytes(path()), "the previous picture");
+  EXPECT_EQ(testing_support::FolderEntries(folder_.path()), std::vector<std::string>{"out.eps"});
+  ASSERT_EQ(VX_START(&ctx_), 0);
+}
+
 TEST_F(Eps, OutputReplacesItsFileSafely) {
   testing_support::ExpectSafeReplacement([&](const std::string& file) {
     if (VX_OUTPUTEPSFILE(ctx_, file.c_str(), 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, 2) != 0) return false;
