@@ -51,11 +51,11 @@ PointBounds PathPointBounds(const PathBlock& path, PathScope scope) {
   PointBounds bounds;
   ForEachPoint(path, scope, [&](const Point& p) {
     if (bounds.empty) {
-      bounds = {p, p, false};
+      bounds = {p.x, p.y, p.x, p.y, false};
       return;
     }
-    bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y)};
-    bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y)};
+    bounds.minX = std::min(bounds.minX, p.x), bounds.minY = std::min(bounds.minY, p.y);
+    bounds.maxX = std::max(bounds.maxX, p.x), bounds.maxY = std::max(bounds.maxY, p.y);
   });
   return bounds;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "document/records.h"
+#include "document/work_file.h"
 
 namespace editor {
 
@@ -43,11 +44,6 @@ void ForEachPoint(Path& path, PathScope scope, Visit visit) {
     }
   }
 }
-
-struct PointBounds {
-  Point min, max;
-  bool empty = true;
-};
 
 // The smallest and largest x and y of the scope's points, control points included.
 PointBounds PathPointBounds(const PathBlock& path, PathScope scope);
