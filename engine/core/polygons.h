@@ -25,6 +25,9 @@ struct PolygonRun {
   uint8_t marker = 0;    // the marker that ended the run, 0 at the end of the elements
 };
 
+// A device coordinate limited to [lo, hi]; an infinity or NaN becomes a limit.
+double LimitToDevice(double v, int16_t lo, int16_t hi);
+
 // Builds the polygons of the elements from index first up to end (inclusive) or the
 // first clip marker, with g's flatness, increment and 16-bit coordinate limits.
 PolygonRun BuildPolygons(const ElementStore& store, int first, int end, const GState& g);
