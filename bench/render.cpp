@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine_context.h"
+#include "plat/gdi.h"
 #include "framework/colors.h"
 #include "render/handlers.h"
 #include "render/object_render.h"

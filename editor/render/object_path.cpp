@@ -47,17 +47,4 @@ PathScope SubPathOf(const PathBlock& path, int segment) {
   return scope;
 }
 
-PointBounds PathPointBounds(const PathBlock& path, PathScope scope) {
-  PointBounds bounds;
-  ForEachPoint(path, scope, [&](const Point& p) {
-    if (bounds.empty) {
-      bounds = {p.x, p.y, p.x, p.y, false};
-      return;
-    }
-    bounds.minX = std::min(bounds.minX, p.x), bounds.minY = std::min(bounds.minY, p.y);
-    bounds.maxX = std::max(bounds.maxX, p.x), bounds.maxY = std::max(bounds.maxY, p.y);
-  });
-  return bounds;
-}
-
 }  // namespace editor

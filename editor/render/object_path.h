@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "document/records.h"
-#include "document/work_file.h"
 
 namespace editor {
 
@@ -44,8 +43,5 @@ void ForEachPoint(Path& path, PathScope scope, Visit visit) {
     }
   }
 }
-
-// The smallest and largest x and y of the scope's points, control points included.
-PointBounds PathPointBounds(const PathBlock& path, PathScope scope);
 
 }  // namespace editor

@@ -25,9 +25,9 @@ void ResetGraphics(int16_t ctx, const Matrix& m, const IntRect& clip) {
 
 }  // namespace
 
-PageSize DisplayedPageSize(const PageLayout& page) {
-  const double x = page.sizeX, y = page.sizeY;
-  return page.orientation == 1 ? PageSize{x, y} : PageSize{y, x};
+PageSize DisplayedPageSize(int32_t orientation, int32_t sizeX, int32_t sizeY) {
+  const double x = sizeX, y = sizeY;
+  return orientation == 1 ? PageSize{x, y} : PageSize{y, x};
 }
 
 BitmapSize PageBitmapSize(PageSize page, int dpi) {

@@ -5,17 +5,18 @@
 #include <cstdint>
 #include <functional>
 
-#include "document/document.h"
+#include "document/records.h"
 #include "plat/types.h"
 #include "vxcore.h"
 
 namespace editor {
 
-// The page as displayed, in points: portrait width × height, exchanged in landscape.
+// The page as displayed, in points: the portrait width × height (sizeX × sizeY),
+// exchanged unless the orientation is 1 (portrait).
 struct PageSize {
   double width = 0, height = 0;
 };
-PageSize DisplayedPageSize(const PageLayout& page);
+PageSize DisplayedPageSize(int32_t orientation, int32_t sizeX, int32_t sizeY);
 
 constexpr int kMaxBitmapSide = 32000;
 

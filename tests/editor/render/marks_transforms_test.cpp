@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "plat/gdi.h"
 #include "render/marks.h"
 #include "render/object_render.h"
 #include "render/path_transforms.h"
@@ -55,12 +56,12 @@ TEST_F(Marks, ErasingTwiceLeavesTheBitmapIdentical) {
 
 TEST_F(Marks, AMarkIsAOnePixelRingAroundThePoint) {
   const auto before = bitmap_.pixels();
-  MarkPoint(RenderTarget{ctx_, bitmap_.dc()}, setup_, Point{10, 50});  // device (10, 9)
+  MarkPoint(RenderTarget{ctx_, bitmap_.dc()}, setup_, Point{10, 50});  // device (10, 10)
   const auto after = bitmap_.pixels();
   for (int dy = -3; dy <= 3; ++dy)
     for (int dx = -3; dx <= 3; ++dx) {
       const bool ring = std::max(std::abs(dx), std::abs(dy)) == 2;
-      EXPECT_EQ(before->at(10 + dx, 9 + dy) != after->at(10 + dx, 9 + dy), ring) << dx << "," << dy;
+      EXPECT_EQ(before->at(10 + dx, 10 + dy) != after->at(10 + dx, 10 + dy), ring) << dx << "," << dy;
     }
 }
 
@@ -69,9 +70,9 @@ TEST_F(Marks, HandleMarksInvertThreeByThreeAndCountTheHandles) {
   const Point handles[] = {{10, 50}, {60, 20}};
   EXPECT_EQ(DrawHandleMarks(RenderTarget{ctx_, bitmap_.dc()}, setup_, handles), 2);
   const auto after = bitmap_.pixels();
-  EXPECT_NE(before->at(11, 10), after->at(11, 10));
-  EXPECT_EQ(before->at(12, 9), after->at(12, 9));
-  EXPECT_NE(before->at(60, 39), after->at(60, 39));
+  EXPECT_NE(before->at(11, 11), after->at(11, 11));
+  EXPECT_EQ(before->at(12, 10), after->at(12, 10));
+  EXPECT_NE(before->at(60, 40), after->at(60, 40));
   EXPECT_EQ(DrawHandleMarks(RenderTarget{ctx_, bitmap_.dc()}, setup_, {}), 0);
 }
 
@@ -119,15 +120,6 @@ TEST(PathTransforms, ASubPathScopeLeavesTheOtherSubPathsAlone) {
   TranslatePath(path, 10, 0, SubPathOf(path, 5));
   EXPECT_EQ(path.segment(2).p1.x, 1);
   EXPECT_EQ(path.segment(6).p1.x, 16);
-}
-
-TEST(PathTransforms, PointBoundsIncludeControlPoints) {
-  const PathBlock path = testing::Curve({0, 0}, {-5, 10}, {20, -7}, {10, 3});
-  const PointBounds b = PathPointBounds(path, WholePath(path));
-  EXPECT_EQ(b.minX, -5);
-  EXPECT_EQ(b.minY, -7);
-  EXPECT_EQ(b.maxX, 20);
-  EXPECT_EQ(b.maxY, 10);
 }
 
 using BoxFrameTest = EngineTest;

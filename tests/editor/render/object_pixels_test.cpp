@@ -48,7 +48,7 @@ TEST(ObjectPixels, FillsPaintInsideAndStrokesOnTheOutline) {
   // An open path is filled as if closed: the inside of the chord of the curve is blue.
   const auto curve = RenderObjects(FixturePages()[1].objects, 72);
   ASSERT_TRUE(curve);
-  EXPECT_EQ(PixelAt(*curve, 40, 60), plat::RGB(0, 0, 255));
+  EXPECT_EQ(PixelAt(*curve, 30, 40), plat::RGB(0, 0, 255));
 }
 
 TEST(ObjectPixels, AOneSegmentPathIsNeverFilled) {

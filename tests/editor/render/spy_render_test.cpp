@@ -164,7 +164,7 @@ TEST_F(SpyRender, SolidFillWithoutStrokeConsumesThePath) {
 
 TEST_F(SpyRender, PatternedFillDrawsInASavedClippedStateAndTheStrokeGetsTheCurvesBack) {
   const PathBlock curve = testing::Curve({0, 0}, {0, 100}, {100, 100}, {100, 0});
-  for (uint16_t stroke : {0, 1}) {
+  for (uint16_t stroke : {uint16_t{0}, uint16_t{1}}) {
     const auto calls = Render(Object(0, 2, stroke, curve));
     ASSERT_EQ(calls.size(), 1u + stroke);
     EXPECT_EQ(calls[0].who, "fill");

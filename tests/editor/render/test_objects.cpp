@@ -95,8 +95,7 @@ std::vector<NamedPage> FixturePages() {
 }
 
 std::unique_ptr<plat::Surface> RenderObjects(const std::vector<ObjectRecord>& objects, int dpi) {
-  const PageLayout layout{1, kPageWidth, kPageHeight};
-  const BitmapSize size = PageBitmapSize(DisplayedPageSize(layout), dpi);
+  const BitmapSize size = PageBitmapSize(DisplayedPageSize(1, kPageWidth, kPageHeight), dpi);
   PageBitmap bitmap(size);
   int16_t ctx = 0;
   if (!bitmap.ready() || VX_START(&ctx) != 0) return nullptr;
