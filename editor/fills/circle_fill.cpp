@@ -8,10 +8,8 @@ namespace {
 
 constexpr auto kDefaults = BandedDefaults(kDirectionCenter, 1.0);
 
-void SetDefaults(BlockBytes block, const ColorSettings& settings) { WriteDefaults(block, kDefaults, settings); }
-
 }  // namespace
 
-const FillType kCircleFill{"Circle Fill", SetDefaults, nullptr};
+const FillType kCircleFill{"Circle Fill", WriteDefaultsOf<kDefaults>, nullptr};
 
 }  // namespace editor

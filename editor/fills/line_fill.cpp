@@ -8,10 +8,8 @@ namespace {
 
 constexpr auto kDefaults = BandedDefaults(kDirectionBottom, 6.0);
 
-void SetDefaults(BlockBytes block, const ColorSettings& settings) { WriteDefaults(block, kDefaults, settings); }
-
 }  // namespace
 
-const FillType kLineFill{"Line Fill", SetDefaults, nullptr};
+const FillType kLineFill{"Line Fill", WriteDefaultsOf<kDefaults>, nullptr};
 
 }  // namespace editor

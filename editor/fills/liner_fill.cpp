@@ -8,10 +8,8 @@ namespace {
 
 constexpr auto kDefaults = TwoColorDefaults(kDirectionCenterHorizontal);
 
-void SetDefaults(BlockBytes block, const ColorSettings& settings) { WriteDefaults(block, kDefaults, settings); }
-
 }  // namespace
 
-const FillType kLinerFill{"Liner Fill", SetDefaults, nullptr};
+const FillType kLinerFill{"Liner Fill", WriteDefaultsOf<kDefaults>, nullptr};
 
 }  // namespace editor

@@ -45,10 +45,8 @@ constexpr DefaultField kDefaults[] = {
     WordDefault(kImageMode, 3),
 };
 
-void SetDefaults(BlockBytes block, const ColorSettings& settings) { WriteDefaults(block, kDefaults, settings); }
-
 }  // namespace
 
-const FillType kObjectFill{"Object Fill", SetDefaults, nullptr};
+const FillType kObjectFill{"Object Fill", WriteDefaultsOf<kDefaults>, nullptr};
 
 }  // namespace editor

@@ -8,10 +8,8 @@ namespace {
 
 constexpr auto kDefaults = TwoColorDefaults(kDirectionCenter);
 
-void SetDefaults(BlockBytes block, const ColorSettings& settings) { WriteDefaults(block, kDefaults, settings); }
-
 }  // namespace
 
-const FillType kRadialFill{"Radial Fill", SetDefaults, nullptr};
+const FillType kRadialFill{"Radial Fill", WriteDefaultsOf<kDefaults>, nullptr};
 
 }  // namespace editor

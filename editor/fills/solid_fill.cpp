@@ -14,8 +14,6 @@ constexpr DefaultField kDefaults[] = {
     ColorDefault(kFillColor, kBlue),
 };
 
-void SetDefaults(BlockBytes block, const ColorSettings& settings) { WriteDefaults(block, kDefaults, settings); }
-
 constexpr int16_t kNonZeroWinding = 2;
 
 void Render(const RenderTarget& target, const BoxCorners&, bool consume, ConstBlockBytes block) {
@@ -28,6 +26,6 @@ void Render(const RenderTarget& target, const BoxCorners&, bool consume, ConstBl
 
 }  // namespace
 
-const FillType kSolidFill{"Solid Fill", SetDefaults, Render};
+const FillType kSolidFill{"Solid Fill", WriteDefaultsOf<kDefaults>, Render};
 
 }  // namespace editor

@@ -23,10 +23,8 @@ constexpr DefaultField kDefaults[] = {
     WordDefault(kFillSwitch, 1),
 };
 
-void SetDefaults(BlockBytes block, const ColorSettings& settings) { WriteDefaults(block, kDefaults, settings); }
-
 }  // namespace
 
-const FillType kStarLiteFill{"StarLite Fill", SetDefaults, nullptr};
+const FillType kStarLiteFill{"StarLite Fill", WriteDefaultsOf<kDefaults>, nullptr};
 
 }  // namespace editor

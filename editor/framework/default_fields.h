@@ -30,6 +30,12 @@ constexpr DefaultField ZerosDefault(size_t offset, size_t size) { return {offset
 // Writes each field; the bytes between and behind them stay as they were.
 void WriteDefaults(BlockBytes block, std::span<const DefaultField> fields, const ColorSettings& settings);
 
+// The SetDefaults of a fill or stroke whose defaults are exactly these fields.
+template <const auto& Fields>
+void WriteDefaultsOf(BlockBytes block, const ColorSettings& settings) {
+  WriteDefaults(block, Fields, settings);
+}
+
 // The colours the defaults are made of.
 inline constexpr DefaultColor kBlack{0, 0, 0, 0, 0, 0, 0, 1};
 inline constexpr DefaultColor kWhite{1, 1, 1, 1, 0, 0, 0, 0};

@@ -20,10 +20,8 @@ constexpr DefaultField kDefaults[] = {
     RealDefault(kBottomWidth, 7.0),
 };
 
-void SetDefaults(BlockBytes block, const ColorSettings& settings) { WriteDefaults(block, kDefaults, settings); }
-
 }  // namespace
 
-const StrokeType kDoubleStroke{"Double Stroke", SetDefaults, nullptr};
+const StrokeType kDoubleStroke{"Double Stroke", WriteDefaultsOf<kDefaults>, nullptr};
 
 }  // namespace editor

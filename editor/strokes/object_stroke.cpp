@@ -55,10 +55,8 @@ constexpr DefaultField kDefaults[] = {
     WordDefault(kImageMode, 3),
 };
 
-void SetDefaults(BlockBytes block, const ColorSettings& settings) { WriteDefaults(block, kDefaults, settings); }
-
 }  // namespace
 
-const StrokeType kObjectStroke{"Object Stroke", SetDefaults, nullptr};
+const StrokeType kObjectStroke{"Object Stroke", WriteDefaultsOf<kDefaults>, nullptr};
 
 }  // namespace editor

@@ -16,8 +16,6 @@ constexpr DefaultField kDefaults[] = {
     RealDefault(kStrokeWidth, 1.0),
 };
 
-void SetDefaults(BlockBytes block, const ColorSettings& settings) { WriteDefaults(block, kDefaults, settings); }
-
 void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
   const PlainStroke line = ReadPlainStroke(block);
   VX_SETLINEWIDTH(target.ctx, line.width);
@@ -30,6 +28,6 @@ void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
 
 }  // namespace
 
-const StrokeType kSingleStroke{"Single Stroke", SetDefaults, Render};
+const StrokeType kSingleStroke{"Single Stroke", WriteDefaultsOf<kDefaults>, Render};
 
 }  // namespace editor
