@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "path.h"
+#include "core/path.h"
 
 namespace vx {
 

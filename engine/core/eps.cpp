@@ -1,18 +1,18 @@
 // EPS output: the header, the prolog, the body lines of the painting calls, and the
 // trailer.
-#include "eps.h"
+#include "core/eps.h"
 
 #include <cstring>
 #include <string>
 
-#include "color.h"
-#include "library.h"
-#include "numbers.h"
-#include "paint.h"
-#include "path.h"
+#include "core/color.h"
+#include "core/library.h"
+#include "core/numbers.h"
+#include "core/paint.h"
+#include "core/path.h"
+#include "core/polygons.h"
 #include "plat/kernel.h"
 #include "plat/textfile.h"
-#include "polygons.h"
 #include "resources/engine/strings.h"
 
 namespace vx {

@@ -1,10 +1,10 @@
-#include "polygons.h"
+#include "core/polygons.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "flatten.h"
+#include "core/flatten.h"
 #include "plat/gdi.h"
 
 namespace vx {

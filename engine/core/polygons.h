@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "context.h"
+#include "core/context.h"
 #include "plat/types.h"
 
 namespace vx {

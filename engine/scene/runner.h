@@ -7,7 +7,7 @@
 
 #include "plat/surface.h"
 #include "plat/types.h"
-#include "scene.h"
+#include "scene/scene.h"
 
 namespace vx::scene {
 
@@ -30,10 +30,13 @@ class Canvas {
   plat::HDC dc() const { return dc_; }
   // Makes every pixel white again.
   void erase() const;
-  // The pixels as a 24-bit surface, read through the DIB interface; null on failure.
+  // The pixels as a 24-bit surface, read through the DIB interface; null on failure,
+  // memory running short included.
   std::unique_ptr<plat::Surface> surface() const;
 
  private:
+  std::unique_ptr<plat::Surface> readSurface() const;
+
   int width_, height_;
   plat::HDC dc_;
   plat::HBITMAP bitmap_;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "runner.h"
-#include "scene.h"
+#include "scene/runner.h"
+#include "scene/scene.h"
 #include "support/ghostscript.h"
 #include "support/pictures.h"
 #include "support/temp_folder.h"
