@@ -1,5 +1,6 @@
 #include "render/handlers.h"
 
+#include "effects/effect_header.h"
 #include "effects/effects.h"
 #include "fills/fills.h"
 #include "strokes/strokes.h"
@@ -44,6 +45,10 @@ bool SetFillDefaults(int code, BlockBytes block, const ColorSettings& settings) 
 
 bool SetEffectDefaults(int code, BlockBytes block, const EffectDefaultsInput& input) {
   return SetDefaults(EffectHandlers, code, block, input);
+}
+
+void SetEffectHeaderDefaults(BlockBytes block, std::string_view fontName) {
+  WriteEffectHeader(block, kTextEffectGroup, kDefaultEffectText, fontName);
 }
 
 }  // namespace editor

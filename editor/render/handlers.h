@@ -49,5 +49,8 @@ const HandlerTables& DefaultHandlerTables();
 bool SetStrokeDefaults(int code, BlockBytes block, const ColorSettings& settings);
 bool SetFillDefaults(int code, BlockBytes block, const ColorSettings& settings);
 bool SetEffectDefaults(int code, BlockBytes block, const EffectDefaultsInput& input);
+// The common header's defaults for an object without an effect, so that choosing an
+// effect for it later starts from them and not from bytes another object left.
+void SetEffectHeaderDefaults(BlockBytes block, std::string_view fontName);
 
 }  // namespace editor

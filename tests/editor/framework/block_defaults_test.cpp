@@ -95,6 +95,17 @@ TEST(BlockDefaults, SwitchingToDropShadowKeepsTheTextAndFont) {
   EXPECT_EQ(ReadReal(block, 603), 10.0);
 }
 
+TEST(BlockDefaults, AnObjectWithoutEffectGetsTheHeaderSoAHeadlineChosenLaterStartsClean) {
+  std::array<uint8_t, 1024> block;
+  block.fill(0x41);  // what another object left in the buffers
+  SetEffectHeaderDefaults(block, "DejaVu Sans");
+  ASSERT_TRUE(SetEffectDefaults(1, block, EffectDefaultsInput{"Liberation Serif", false}));
+  EXPECT_EQ(ReadText(block, 290), "Enter Text");
+  EXPECT_EQ(ReadText(block, 34), "DejaVu Sans");
+  EXPECT_EQ(ReadWord(block, 2), 104);
+  EXPECT_EQ(ReadReal(block, 573), 1.0);
+}
+
 TEST(BlockDefaults, CodesWithoutARowAreRefusedAndTheBlockIsKept) {
   for (int code : {0, -1, 6, 8, 32767}) {
     auto block = FilledBlock<1024>();
