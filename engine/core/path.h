@@ -12,6 +12,8 @@ struct PathMark {
   int16_t end = 0;
   uint8_t lastKind = kNoElement;
   Point subpathStart, currentPoint;
+
+  bool operator==(const PathMark&) const = default;
 };
 
 // A level's path: the run PathStart..PathEnd of the path store with its current point,
@@ -46,6 +48,12 @@ class Path {
   void copyAfter(GState& next) const;
 
   bool empty() const { return g_.PathEnd == g_.PathStart; }
+  // The bytes its elements take in the store.
+  int size() const { return g_.PathEnd - g_.PathStart; }
+  uint8_t lastKind() const { return g_.LastElement; }
+  bool hasCurrentPoint() const { return g_.hasCurrentPoint(); }
+  // Device space.
+  Point currentPoint() const { return g_.CurrentPoint; }
   // Visits the elements in order, points in device space.
   template <class Visit>
   void forEach(Visit&& visit) const {
