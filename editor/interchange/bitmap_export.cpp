@@ -58,7 +58,7 @@ bool WritePng(const PageBitmap& bitmap, const std::string& path) {
 
 bool PutOnClipboard(PageBitmap& bitmap, plat::HWND owner) {
   if (!plat::OpenClipboard(owner)) return false;
-  const bool emptied = plat::EmptyClipboard() != FALSE;
+  const bool emptied = plat::EmptyClipboard() != plat::FALSE;
   const plat::HBITMAP handle = emptied ? bitmap.release() : plat::HBITMAP{};
   const bool put = handle && plat::SetClipboardData(plat::CF_BITMAP, handle.id) != 0;
   if (handle && !put) plat::DeleteObject(handle);

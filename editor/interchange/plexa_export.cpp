@@ -63,7 +63,7 @@ bool ExportPlexaFile(const PlexaExport& job, DocumentState& doc) {
   const ExportScope scope(job.epsOutput);
   const IntRect page = PlexaPageRect(job.page);
   ResetToPage(job.ctx, page);
-  const bool started = VX_OUTPUTEPSFILE(job.ctx, job.path.c_str(), 0, 0, 0, page.right, page.top, nullptr, nullptr,
+  const bool started = VX_OUTPUTEPSFILE(job.ctx, job.path.c_str(), 0, 0, 0, page.right, page.bottom, nullptr, nullptr,
                                         nullptr, kEpsDigits) == VX_OK;
   if (started) WritePlexaObjects(job.ctx, plat::HDC{}, doc, job.printSetflat, true, page);
   const int16_t flag = job.printFile ? 1 : 0;

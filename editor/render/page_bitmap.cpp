@@ -7,9 +7,9 @@
 
 namespace editor {
 
-PageBitmap::PageBitmap(BitmapSize size)
+PageBitmap::PageBitmap(BitmapSize size, bool mono)
     : size_(size), dc_(plat::CreateCompatibleDC(plat::HDC{})),
-      bitmap_(plat::CreateCompatibleBitmap(plat::HDC{}, size.width, size.height)) {
+      bitmap_(plat::CreateCompatibleBitmap(mono ? dc_ : plat::HDC{}, size.width, size.height)) {
   if (!dc_ || !bitmap_) return;
   selected_ = plat::SelectObject(dc_, bitmap_);
   if (selected_) plat::PatBlt(dc_, 0, 0, size.width, size.height, plat::WHITENESS);
@@ -19,6 +19,14 @@ PageBitmap::~PageBitmap() {
   if (selected_) plat::SelectObject(dc_, selected_);
   if (bitmap_) plat::DeleteObject(bitmap_);
   if (dc_) plat::DeleteDC(dc_);
+}
+
+plat::HBITMAP PageBitmap::release() {
+  if (selected_) plat::SelectObject(dc_, selected_);
+  selected_ = plat::HGDIOBJ{};
+  const plat::HBITMAP bitmap = bitmap_;
+  bitmap_ = plat::HBITMAP{};
+  return bitmap;
 }
 
 std::unique_ptr<plat::Surface> PageBitmap::pixels() const {

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace editor;
+namespace objects = editor::testing;
 using export_test::ReadWithPillow;
 using testing_support::ReadFileBytes;
 
@@ -46,11 +47,11 @@ TEST(BitmapSize, ThePageAtTheResolutionLandscapeSwapped) {
 
 TEST_F(BitmapExportTest, PillowReadsTheFilesAsTheHeadlessRenderingPaintsThem) {
   SKIP_WITHOUT_PILLOW();
-  for (const auto& fixture : testing::FixturePages()) {
+  for (const auto& fixture : objects::FixturePages()) {
     NewDocument(doc, page);
     add(fixture.objects);
     for (const int dpi : {72, 150}) {
-      const auto device = testing::RenderObjects(fixture.objects, dpi);
+      const auto device = objects::RenderObjects(fixture.objects, dpi);
       ASSERT_TRUE(device);
       for (const auto destination : {BitmapDestination::kBmpFile, BitmapDestination::kPngFile}) {
         const std::string path = out.file(fixture.name + (destination == BitmapDestination::kBmpFile ? ".bmp" : ".png"));
@@ -73,7 +74,7 @@ TEST_F(BitmapExportTest, PillowReadsTheFilesAsTheHeadlessRenderingPaintsThem) {
 
 TEST_F(BitmapExportTest, AMonoExportIsOneBitWithABlackAndWhiteTable) {
   SKIP_WITHOUT_PILLOW();
-  add(testing::FixturePages()[3].objects);
+  add(objects::FixturePages()[3].objects);
   const std::string path = out.file("mono.bmp");
   ASSERT_TRUE(RenderPageBitmap(bitmap(BitmapDestination::kBmpFile, path, 72, 1), doc));
   const std::string bytes = ReadFileBytes(path);
@@ -83,7 +84,7 @@ TEST_F(BitmapExportTest, AMonoExportIsOneBitWithABlackAndWhiteTable) {
   const auto read = ReadWithPillow(path, out.path());
   ASSERT_TRUE(read);
   EXPECT_EQ(read->mode, "1");
-  EXPECT_EQ(read->width, testing::kPageWidth);
+  EXPECT_EQ(read->width, objects::kPageWidth);
   EXPECT_EQ(read->pixels[static_cast<size_t>(60 * read->width + 150)], kWhite);
   EXPECT_EQ(read->pixels[static_cast<size_t>(60 * read->width + 125)], 0u) << "the circle's black stroke";
 }
@@ -92,7 +93,7 @@ TEST_F(BitmapExportTest, A20000PixelExportDrawsItsRightEdge) {
   SKIP_WITHOUT_PILLOW();
   page = {1, 1000, 72};
   NewDocument(doc, page);
-  add({testing::Filled(testing::Polyline({{900, 10}, {1000, 10}, {1000, 62}, {900, 62}}, true), 0, 0, 0, 0)});
+  add({objects::Filled(objects::Polyline({{900, 10}, {1000, 10}, {1000, 62}, {900, 62}}, true), 0, 0, 0, 0)});
   const std::string path = out.file("wide.bmp");
   ASSERT_TRUE(RenderPageBitmap(bitmap(BitmapDestination::kBmpFile, path, 1440, 1), doc));
   EXPECT_EQ(VX_GETMAXINT(ctx), 16000) << "the device range is put back";
@@ -108,7 +109,7 @@ TEST_F(BitmapExportTest, A20000PixelExportDrawsItsRightEdge) {
 }
 
 TEST_F(BitmapExportTest, TheClipboardReceivesOneBitmapOfThePage) {
-  add(testing::FixturePages()[3].objects);
+  add(objects::FixturePages()[3].objects);
   ASSERT_TRUE(plat::OpenClipboard(plat::HWND{}));
   plat::EmptyClipboard();
   plat::CloseClipboard();
@@ -119,8 +120,8 @@ TEST_F(BitmapExportTest, TheClipboardReceivesOneBitmapOfThePage) {
   const plat::HBITMAP handle{plat::GetClipboardData(plat::CF_BITMAP)};
   plat::BITMAP info{};
   ASSERT_GT(plat::GetObject(handle, sizeof info, &info), 0);
-  EXPECT_EQ(info.bmWidth, 2 * testing::kPageWidth);
-  EXPECT_EQ(info.bmHeight, 2 * testing::kPageHeight);
+  EXPECT_EQ(info.bmWidth, 2 * objects::kPageWidth);
+  EXPECT_EQ(info.bmHeight, 2 * objects::kPageHeight);
   plat::CloseClipboard();
 
   ASSERT_TRUE(plat::OpenClipboard(plat::HWND{}));
@@ -130,19 +131,19 @@ TEST_F(BitmapExportTest, TheClipboardReceivesOneBitmapOfThePage) {
 }
 
 TEST_F(BitmapExportTest, AFailedWriteLeavesTheOldFileAndTheContextDraws) {
-  add(testing::FixturePages()[3].objects);
+  add(objects::FixturePages()[3].objects);
   for (const auto destination : {BitmapDestination::kBmpFile, BitmapDestination::kPngFile}) {
     testing_support::ExpectSafeReplacement(
-        [&](const std::string& path) { return RenderPageBitmap(bitmap(destination, path, 72), doc); });
+        [&](const std::string& path) { return RenderPageBitmap(bitmap(destination, path, 300), doc); });
     EXPECT_FALSE(RenderPageBitmap(bitmap(destination, out.file("missing/page"), 72), doc));
   }
   EXPECT_EQ(testing_support::FolderEntries(out.path()), std::vector<std::string>{});
-  EXPECT_EQ(testing::GStateDepth(ctx), 1);
+  EXPECT_EQ(objects::GStateDepth(ctx), 1);
   EXPECT_TRUE(RenderPageBitmap(bitmap(BitmapDestination::kBmpFile, out.file("after.bmp"), 72), doc));
 }
 
 TEST_F(BitmapExportTest, ABitmapTooLargeForMemoryIsRefused) {
-  add(testing::FixturePages()[3].objects);
+  add(objects::FixturePages()[3].objects);
   page = {1, 3600, 3600};
   EXPECT_FALSE(RenderPageBitmap(bitmap(BitmapDestination::kBmpFile, out.file("huge.bmp"), 640), doc));
   EXPECT_EQ(testing_support::FolderEntries(out.path()), std::vector<std::string>{});

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace editor;
+namespace objects = editor::testing;
 using export_test::FileLines;
 using testing_support::ReadFileBytes;
 
@@ -31,7 +32,7 @@ std::vector<std::string> Body(const std::vector<std::string>& lines) {
   return {prologEnd + 1, end};
 }
 
-PathBlock FilledSquarePath() { return testing::Polyline({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, true); }
+PathBlock FilledSquarePath() { return objects::Polyline({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, true); }
 
 class PlexaExportTest : public export_test::ExportTest {
  protected:
@@ -73,9 +74,9 @@ TEST_F(PlexaExportTest, TheBoxIsThePageAsOriented) {
 
 TEST_F(PlexaExportTest, PathsArePagePointsAndEveryObjectIsFramedByTheFlatnessLines) {
   page = {2, 612, 792};
-  ObjectRecord empty = testing::Filled(FilledSquarePath(), 1, 0, 0, 0);
+  ObjectRecord empty = objects::Filled(FilledSquarePath(), 1, 0, 0, 0);
   empty.path.count = 0;
-  add({testing::Filled(FilledSquarePath(), 1, 0, 0, 0), empty, testing::Stroked(FilledSquarePath(), 2)});
+  add({objects::Filled(FilledSquarePath(), 1, 0, 0, 0), empty, objects::Stroked(FilledSquarePath(), 2)});
   ASSERT_TRUE(ExportPlexaFile(plexa(out.file("objects.plx")), doc));
   const std::vector<std::string> body = Body(FileLines(out.file("objects.plx")));
   const std::string opening = "/oldsetflat currentflat def 2 setflat";
@@ -92,8 +93,8 @@ TEST_F(PlexaExportTest, PathsArePagePointsAndEveryObjectIsFramedByTheFlatnessLin
 }
 
 TEST_F(PlexaExportTest, TheDocumentTheFlagAndTheContextAreAsBefore) {
-  add(testing::FixturePages()[3].objects);
-  add(testing::FixturePages()[0].objects);
+  add(objects::FixturePages()[3].objects);
+  add(objects::FixturePages()[0].objects);
   ASSERT_TRUE(SwitchToObject(doc, 2));
   doc.object.path.segment(2).p1.x += 7;  // an unsaved change of the current object
   const ObjectRecord current = doc.object;
@@ -103,14 +104,14 @@ TEST_F(PlexaExportTest, TheDocumentTheFlagAndTheContextAreAsBefore) {
   EXPECT_TRUE(SameObject(doc.object, current)) << "the in-memory object is neither stored nor fetched back";
   EXPECT_EQ(doc.selection.segment, selection.segment);
   EXPECT_FALSE(epsOutput);
-  EXPECT_EQ(testing::GStateDepth(ctx), 1);
+  EXPECT_EQ(objects::GStateDepth(ctx), 1);
   EXPECT_NE(ReadFileBytes(out.file("state.plx")).find(" ln"), std::string::npos);
 }
 
 TEST_F(PlexaExportTest, GhostscriptReadsEveryFixtureLikeTheDeviceAt72Dpi) {
   SKIP_WITHOUT_GHOSTSCRIPT();
-  page = {1, testing::kPageWidth, testing::kPageHeight};
-  for (const auto& fixture : testing::FixturePages()) {
+  page = {1, objects::kPageWidth, objects::kPageHeight};
+  for (const auto& fixture : objects::FixturePages()) {
     NewDocument(doc, page);
     add(fixture.objects);
     for (const bool print : {false, true}) {
@@ -119,7 +120,7 @@ TEST_F(PlexaExportTest, GhostscriptReadsEveryFixtureLikeTheDeviceAt72Dpi) {
       const auto gs = testing_support::RenderEpsWithGhostscript(plx, 72);
       EXPECT_EQ(gs.exitCode, 0) << fixture.name;
       EXPECT_EQ(gs.errors, "") << fixture.name;
-      const auto device = testing::RenderObjects(fixture.objects, 72);
+      const auto device = objects::RenderObjects(fixture.objects, 72);
       ASSERT_TRUE(device);
       ASSERT_EQ(gs.width, device->width) << fixture.name;
       ASSERT_EQ(gs.height, device->height) << fixture.name;
@@ -132,11 +133,11 @@ TEST_F(PlexaExportTest, GhostscriptReadsEveryFixtureLikeTheDeviceAt72Dpi) {
 }
 
 TEST_F(PlexaExportTest, AFailedExportLeavesTheOldFileAndTheFlagDown) {
-  add(testing::FixturePages()[3].objects);
+  add(objects::FixturePages()[3].objects);
   testing_support::ExpectSafeReplacement([&](const std::string& path) {
     const bool written = ExportPlexaFile(plexa(path), doc);
     EXPECT_FALSE(epsOutput);
-    EXPECT_EQ(testing::GStateDepth(ctx), 1);
+    EXPECT_EQ(objects::GStateDepth(ctx), 1);
     return written;
   });
   EXPECT_FALSE(ExportPlexaFile(plexa(out.file("missing/folder.plx")), doc));
