@@ -97,11 +97,15 @@ TEST_F(BitmapExportTest, A20000PixelExportDrawsItsRightEdge) {
   const std::string path = out.file("wide.bmp");
   ASSERT_TRUE(RenderPageBitmap(bitmap(BitmapDestination::kBmpFile, path, 1440, 1), doc));
   EXPECT_EQ(VX_GETMAXINT(ctx), 16000) << "the device range is put back";
-  const auto read = ReadWithPillow(path, out.path());
+  constexpr export_test::Box kRightEnd{17000, 0, 20000, 1440};
+  const auto read = ReadWithPillow(path, out.path(), kRightEnd);
   ASSERT_TRUE(read);
   ASSERT_EQ(read->width, 20000);
   ASSERT_EQ(read->height, 1440);
-  const auto at = [&](int x, int y) { return read->pixels[static_cast<size_t>(y) * 20000 + static_cast<size_t>(x)]; };
+  ASSERT_EQ(read->pixels.size(), 3000u * 1440);
+  const auto at = [&](int x, int y) {
+    return read->pixels[static_cast<size_t>(y) * 3000 + static_cast<size_t>(x - kRightEnd.x0)];
+  };
   EXPECT_EQ(at(17990, 720), kWhite);
   EXPECT_EQ(at(18010, 720), 0u);
   EXPECT_EQ(at(19999, 720), 0u) << "the last column is inside the square";

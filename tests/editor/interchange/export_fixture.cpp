@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/pillow.h"
 #include "support/temp_folder.h"
 #include "vxcore.h"
 
@@ -47,9 +48,10 @@ std::vector<std::string> FileLines(const std::string& path) {
   return lines;
 }
 
-bool PillowAvailable() { return std::system("python3 -c 'import PIL' > /dev/null 2>&1") == 0; }
+bool PillowAvailable() { return testing_support::PillowPython() != nullptr; }
 
-// Prints mode, width, height, the palette and the pixels, one number per line.
+// Prints mode, width, height and the palette, one number per line; writes the pixels of
+// the box (x0 y0 x1 y1, or the whole picture) as RGB bytes into the file named last.
 constexpr const char* kPillowReader = R"(import sys
 from PIL import Image
 im = Image.open(sys.argv[1]); im.load()
@@ -57,22 +59,31 @@ print(im.mode); print(im.width); print(im.height)
 pal = (im.getpalette() if im.mode == 'P' else None) or []
 print(len(pal) // 3)
 for i in range(0, len(pal) // 3 * 3, 3): print(pal[i] << 16 | pal[i + 1] << 8 | pal[i + 2])
-for r, g, b in im.convert('RGB').getdata(): print(r << 16 | g << 8 | b)
+box = tuple(int(v) for v in sys.argv[2:6]) if len(sys.argv) > 3 else (0, 0, im.width, im.height)
+open(sys.argv[-1], 'wb').write(im.crop(box).convert('RGB').tobytes())
 )";
 
-std::optional<PillowImage> ReadWithPillow(const std::string& path, const std::string& folder) {
-  const std::string script = folder + "/read_picture.py", out = folder + "/picture.txt";
+std::optional<PillowImage> ReadWithPillow(const std::string& path, const std::string& folder,
+                                          std::optional<Box> box) {
+  const std::string script = folder + "/read_picture.py", text = folder + "/picture.txt",
+                    rgb = folder + "/picture.rgb";
   testing_support::WriteFileBytes(script, kPillowReader);
-  if (std::system(("python3 " + script + " '" + path + "' > " + out).c_str()) != 0) return std::nullopt;
-  std::ifstream in(out);
+  std::string command = std::string(testing_support::PillowPython()) + " " + script + " '" + path + "'";
+  if (box)
+    for (const int v : {box->x0, box->y0, box->x1, box->y1}) command += " " + std::to_string(v);
+  if (std::system((command + " " + rgb + " > " + text).c_str()) != 0) return std::nullopt;
+  std::ifstream in(text);
   PillowImage image;
   size_t colours = 0;
   if (!(in >> image.mode >> image.width >> image.height >> colours)) return std::nullopt;
   image.palette.resize(colours);
   for (uint32_t& c : image.palette) in >> c;
-  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-  for (uint32_t& p : image.pixels) in >> p;
   if (!in) return std::nullopt;
+  const std::string bytes = testing_support::ReadFileBytes(rgb);
+  for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+    image.pixels.push_back(static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << 16 |
+                           static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 8 |
+                           static_cast<uint8_t>(bytes[i + 2]));
   return image;
 }
 

@@ -39,10 +39,15 @@ struct PillowImage {
   std::string mode;
   int width = 0, height = 0;
   std::vector<uint32_t> palette;
-  std::vector<uint32_t> pixels;
+  std::vector<uint32_t> pixels;  // of the box read, top row first
+};
+struct Box {
+  int x0, y0, x1, y1;  // x1 and y1 outside
 };
 bool PillowAvailable();
-std::optional<PillowImage> ReadWithPillow(const std::string& path, const std::string& folder);
+// Reads the file in a script kept in folder; the pixels of box only, when given.
+std::optional<PillowImage> ReadWithPillow(const std::string& path, const std::string& folder,
+                                          std::optional<Box> box = std::nullopt);
 
 #define SKIP_WITHOUT_PILLOW()                                                                       \
   do {                                                                                              \
