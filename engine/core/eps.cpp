@@ -183,8 +183,9 @@ bool OpenClipGroup(EngineContext& c) {
 
 void WriteFill(EngineContext& c, int rule, bool withStroke) {
   WriteEpsColor(c);
-  if (!PreparePathForPainting(c)) return;
-  AppendClosePath(c);  // as the device fill closes it: a kept path is the same in both outputs
+  Path path(c);
+  if (!path.dropTrailingMoveTo()) return;
+  path.close();  // as the device fill closes it: a kept path is the same in both outputs
   const bool clipped = OpenClipGroup(c);
   WriteEpsPath(c);
   EpsLine(c, rule == VX_RULE_EVENODD ? "ef" : "fl");
@@ -208,7 +209,7 @@ void WriteEpsErasePage(EngineContext& c, plat::HDC) { EpsLine(c, "erasepage"); }
 void WriteEpsStroke(EngineContext& c, plat::HDC) {
   WriteEpsLineWidth(c, c.current().LineWidth);
   WriteEpsColor(c);
-  if (!PreparePathForPainting(c)) return;
+  if (!Path(c).dropTrailingMoveTo()) return;
   const bool clipped = OpenClipGroup(c);
   WriteEpsPath(c);
   EpsLine(c, "st");
