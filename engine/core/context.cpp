@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/device.h"
+#include "core/eps.h"
 #include "core/library.h"
 #include "core/path.h"
 
@@ -107,10 +108,7 @@ int16_t ReleaseContext(int16_t ctx, ContextSlot& slot) {
   if (c.MeasuringDevice) Device().deleteDc(c.MeasuringDevice);
   c.MeasuringDevice = plat::HDC{};
   // An output that was never ended leaves its file as it was.
-  if (plat::IsOpen(c.EpsFile)) {
-    c.EpsFile.failed = true;
-    plat::TextClose(c.EpsFile);
-  }
+  if (EpsActive(c)) AbandonEpsOutput(c);
   if (FreeLocked(&c.GlyphBuffer) != VX_OK || FreeLocked(&c.ClipStore) != VX_OK) return VX_ERR_MEMORY;
   LockedBlock block{slot.block, slot.context};
   if (FreeLocked(&block) != VX_OK) return VX_ERR_MEMORY;
