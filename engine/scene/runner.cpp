@@ -37,20 +37,11 @@ IntRect SceneBounds(const Scene& scene) {
 
 }  // namespace
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height) {
-  dc_ = plat::CreateCompatibleDC(plat::HDC{});
-  bitmap_ = plat::CreateCompatibleBitmap(plat::HDC{}, width, height);
-  if (dc_ && bitmap_) previous_ = plat::SelectObject(dc_, bitmap_);
+Canvas::Canvas(int width, int height) : width_(width), height_(height), memory_(plat::HDC{}, width, height) {
   erase();
 }
 
-Canvas::~Canvas() {
-  if (previous_) plat::SelectObject(dc_, previous_);
-  if (bitmap_) plat::DeleteObject(bitmap_);
-  if (dc_) plat::DeleteDC(dc_);
-}
-
-void Canvas::erase() const { plat::PatBlt(dc_, 0, 0, width_, height_, plat::WHITENESS); }
+void Canvas::erase() const { plat::PatBlt(dc(), 0, 0, width_, height_, plat::WHITENESS); }
 
 std::unique_ptr<plat::Surface> Canvas::surface() const {
   try {
@@ -67,10 +58,8 @@ std::unique_ptr<plat::Surface> Canvas::readSurface() const {
   info.bmiHeader.biBitCount = 24;
   const size_t stride = (static_cast<size_t>(width_) * 3 + 3) / 4 * 4;
   std::vector<uint8_t> rows(stride * static_cast<size_t>(height_));
-  plat::SelectObject(dc_, previous_);
-  const int got = plat::GetDIBits(dc_, bitmap_, 0, static_cast<plat::UINT>(height_), rows.data(), &info,
+  const int got = plat::GetDIBits(dc(), memory_.bitmap(), 0, static_cast<plat::UINT>(height_), rows.data(), &info,
                                   plat::DIB_RGB_COLORS);
-  plat::SelectObject(dc_, bitmap_);
   if (got != height_) return nullptr;
   auto surface = plat::MakeSurface(width_, height_, 24, plat::RGB(255, 255, 255));
   if (!surface) return nullptr;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/color.h"
 #include "core/device.h"
+#include "dialogs/color_logic.h"
 #include "paint_fixture.h"
 
 namespace engine_test {
@@ -130,9 +132,8 @@ TEST(Rainbow, HuesThenRedThenTheFrame) {
   seam.createMeasuringDc = [] { return plat::HDC{}; };
   seam.deleteDc = [](plat::HDC) {};
   vx::SetDeviceSeam(&seam);
-  const plat::HDC dc = plat::CreateCompatibleDC(plat::HDC{});
-  const plat::HBITMAP bitmap = plat::CreateCompatibleBitmap(plat::HDC{}, 185, 20);
-  const plat::HGDIOBJ previous = plat::SelectObject(dc, bitmap);
+  const plat::MemoryBitmap canvas(plat::HDC{}, 185, 20);
+  const plat::HDC dc = canvas.dc();
   plat::PatBlt(dc, 0, 0, 185, 20, plat::WHITENESS);
   VX_PAINTRAINBOW(plat::HWND{7}, dc);
   EXPECT_EQ(plat::GetPixel(dc, 0, 10), plat::RGB(0, 0, 0));
@@ -147,9 +148,12 @@ TEST(Rainbow, HuesThenRedThenTheFrame) {
   EXPECT_EQ(plat::GetPixel(dc, 150, 10), plat::RGB(255, 0, 255));
   EXPECT_EQ(plat::GetPixel(dc, 179, 10), plat::RGB(255, 0, 9));
   for (int x = 180; x <= 183; ++x) EXPECT_EQ(plat::GetPixel(dc, x, 10), plat::RGB(255, 0, 0)) << x;
-  plat::SelectObject(dc, previous);
-  plat::DeleteObject(bitmap);
-  plat::DeleteDC(dc);
+  for (int x = 1; x <= 183; ++x) {
+    const auto picked = vx::dialogs::RainbowPick(x, 185);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(plat::GetPixel(dc, x, 10), vx::ToColorRef({picked->r / 255, picked->g / 255, picked->b / 255}))
+        << "a click picks what the strip shows at column " << x;
+  }
   vx::SetDeviceSeam(nullptr);
 }
 
