@@ -25,4 +25,4 @@ for scene in "$root"/tests/scenes/*.scene; do
   "$build/bin/vxscene" "$scene" --png "$out/$name.png" --eps "$out/$name.eps"
   echo "$out/$name.png  $out/$name.eps"
 done
-echo "No display to show the editor on: the sample scenes are rendered in $out (the scene files are in tests/scenes)."
+echo "Headless (CI=true or no display): the sample scenes are rendered in $out (the scene files are in tests/scenes)."
