@@ -5,7 +5,6 @@
 set -euo pipefail
 program="$1"
 python="$2"
-source "$(dirname "$0")/../../support/xvfb.sh"
 if ! command -v xclip > /dev/null; then
   echo "xclip is not installed (scripts/setup.sh installs it): skipped"
   exit 77
@@ -14,7 +13,7 @@ if ! "$python" -c 'import PIL' 2> /dev/null; then
   echo "Pillow (python3-pil) is not installed: skipped"
   exit 77
 fi
-start_xvfb
+source "$(dirname "${BASH_SOURCE[0]}")/../../platform/qt/xvfb_start.sh"
 work=$(mktemp -d)
 trap 'touch "$work/done"; kill "$xvfb_server" 2> /dev/null || true; rm -rf "$work"' EXIT
 "$program" "$work/ready" "$work/done" &

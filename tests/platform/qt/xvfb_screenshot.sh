@@ -4,8 +4,7 @@
 set -euo pipefail
 tool="$1"
 output="$2"
-source "$(dirname "$0")/../../support/xvfb.sh"
-start_xvfb
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_start.sh"
 rm -f "$output"
 "$tool" "$output"
 size=$(stat -c %s "$output")
