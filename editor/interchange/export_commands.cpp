@@ -8,6 +8,7 @@
 #include "editor/shell/message_dialogs.h"
 #include "editor/shell/value_dialogs.h"
 #include "render/page_render.h"
+#include "resources/editor/menus.h"
 #include "resources/editor/strings.h"
 
 namespace editor {
@@ -68,5 +69,15 @@ bool ExportPlexaCommand(const ExportCommandContext& context) {
 bool ExportBitmapFileCommand(const ExportCommandContext& context) { return ExportBitmap(context, true); }
 
 bool ExportBitmapClipboardCommand(const ExportCommandContext& context) { return ExportBitmap(context, false); }
+
+void OnExportCommand(EditorState& s, plat::UINT id) {
+  const ExportCommandContext context{s.windows.main, s.engine, &s.doc, &s.settings, &s.epsOutput};
+  switch (id) {
+    case resources::cmd::kExportPlexa: ExportPlexaCommand(context); return;
+    case resources::cmd::kBitmapToFile: ExportBitmapFileCommand(context); return;
+    case resources::cmd::kBitmapToClipboard: ExportBitmapClipboardCommand(context); return;
+    default: return;
+  }
+}
 
 }  // namespace editor

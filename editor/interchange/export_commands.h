@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "document/document.h"
+#include "editor/shell/editor_state.h"
 #include "editor/shell/settings.h"
 #include "plat/user.h"
 
@@ -26,5 +27,8 @@ PageLayout SettingsPage(const Settings& settings);
 bool ExportPlexaCommand(const ExportCommandContext& context);
 bool ExportBitmapFileCommand(const ExportCommandContext& context);
 bool ExportBitmapClipboardCommand(const ExportCommandContext& context);
+
+// Commands 14, 18 and 19 of the main menu on the editor's state.
+void OnExportCommand(EditorState& s, plat::UINT id);
 
 }  // namespace editor
