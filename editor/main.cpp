@@ -1,4 +1,8 @@
-// glyphwin: the editor. For now its headless exports, run from the command line.
+// glyphwin: the editor on the desktop, or its exports from the command line.
 #include "batch/command_line.h"
+#include "desktop.h"
 
-int main(int argc, char** argv) { return editor::RunCommandLine(argc, argv); }
+int main(int argc, char** argv) {
+  if (editor::WantsDesktop(argc, argv)) return editor::RunDesktop(argc, argv);
+  return editor::RunCommandLine(argc, argv);
+}

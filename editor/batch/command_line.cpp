@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kExportPng = "--export-png";
 
 int Usage() {
-  std::fprintf(stderr, "usage: glyphwin --export-png DOC.gyf OUT.png [--dpi N]\n");
+  std::fprintf(stderr, "usage: glyphwin [DOC.gyf]\n       glyphwin --export-png DOC.gyf OUT.png [--dpi N]\n");
   return 2;
 }
 

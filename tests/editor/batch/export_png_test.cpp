@@ -93,7 +93,7 @@ TEST(ExportPng, FailuresSayWhyAndLeaveTheOutputAsItWas) {
       {"--export-png " + Quoted(good) + " " + Quoted(folder.file("no/such/folder.png")), 1, "Bitmap Export Failure"},
       {"--export-png " + Quoted(good) + " " + Quoted(out) + " --dpi 7x", 2, "usage: glyphwin"},
       {"--export-png " + Quoted(good), 2, "usage: glyphwin"},
-      {"", 2, "usage: glyphwin"},
+      {"--print " + Quoted(good), 2, "usage: glyphwin"},
   };
   for (const Case& c : cases) {
     testing_support::WriteFileBytes(out, "the old picture");
