@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "kernel/descriptors.h"
 #include "plat/handle_table.h"
 #include "plat/kernel.h"
 
@@ -27,22 +28,6 @@ HandleTable<OpenedFile>& Files() {
     return table;
   }();
   return files;
-}
-
-int Descriptor(HFILE file) {
-  if (file <= 0 || file > 0x7FFF) return -1;
-  const OpenedFile* opened = Files().find(static_cast<uint16_t>(file));
-  return opened ? opened->fd : -1;
-}
-
-HFILE Adopt(int fd) {
-  if (fd < 0) return HFILE_ERROR;
-  const uint16_t id = Files().insert(OpenedFile{fd});
-  if (id == 0) {
-    ::close(fd);
-    return HFILE_ERROR;
-  }
-  return id;
 }
 
 int AccessFlags(int mode) {
@@ -68,6 +53,22 @@ HFILE OpenFileFailed(OFSTRUCT* info) {
 }
 
 }  // namespace
+
+int Descriptor(HFILE file) {
+  if (file <= 0 || file > 0x7FFF) return -1;
+  const OpenedFile* opened = Files().find(static_cast<uint16_t>(file));
+  return opened ? opened->fd : -1;
+}
+
+HFILE Adopt(int fd) {
+  if (fd < 0) return HFILE_ERROR;
+  const uint16_t id = Files().insert(OpenedFile{fd});
+  if (id == 0) {
+    ::close(fd);
+    return HFILE_ERROR;
+  }
+  return id;
+}
 
 HFILE _lopen(const char* path, int mode) {
   if (!path) return HFILE_ERROR;

@@ -1,8 +1,5 @@
 // Private profile strings over ProfileText; the file is read at every call and
-// rewritten through a temporary file, so a failed write leaves the old file whole.
-#include <fcntl.h>
-#include <unistd.h>
-
+// rewritten through a replacement file, so a failed write leaves the old file whole.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,27 +30,9 @@ ProfileText LoadProfile(const std::string& path) {
   return ParseProfile(bytes);
 }
 
-bool WriteWhole(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 bool StoreProfile(const std::string& path, const ProfileText& profile) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  const bool written = WriteWhole(fd, SerializeProfile(profile));
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  const std::string bytes = SerializeProfile(profile);
+  return ReplaceFileWith(path.c_str(), bytes.data(), bytes.size());
 }
 
 // A list of null-terminated names ending in an extra null, cut to fit size.

@@ -79,6 +79,31 @@ HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style);
 // argument is accepted for the callers' sake and ignored.
 UINT GetTempFileName(BYTE drive, const char* prefix, UINT unique, char* out, size_t size);
 
+// ---- Replacing a file whole ------------------------------------------------------
+
+// A file is written under a new name of its own beside its target and put in place by
+// a rename only once every byte was written, flushed and closed, so a failed write
+// leaves the target as it was. A symlink is followed (the file it names is replaced);
+// an existing target keeps its permission bits, a new one gets 0666 less the umask.
+// Only a regular file or a name not yet used can be replaced: devices, FIFOs, sockets
+// and folders are refused.
+struct ReplaceFile {
+  std::string target;   // the file the rename replaces, symlinks resolved
+  std::string sibling;  // the new file being written
+  HFILE file = HFILE_ERROR;
+};
+
+// Creates the sibling, open for writing through _lwrite; false (nothing created) when the
+// target cannot be replaced or the sibling cannot be made.
+bool ReplaceBegin(ReplaceFile& replace, const char* path);
+// Flushes, closes and renames the sibling over the target. On failure the sibling is
+// removed and the target is untouched.
+bool ReplaceCommit(ReplaceFile& replace);
+// Closes and removes the sibling; the target stays as it was. Safe to call twice.
+void ReplaceAbandon(ReplaceFile& replace);
+// The whole write in one call: begin, write count bytes, commit.
+bool ReplaceFileWith(const char* path, const void* bytes, size_t count);
+
 // ---- Profile strings -------------------------------------------------------------
 
 // A bare file name lives in the Windows directory. A null section lists the section
