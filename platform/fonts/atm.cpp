@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/copy_text.h"
+#include "plat/program.h"
 
 namespace plat {
 
@@ -42,8 +43,8 @@ HINSTANCE FindLoadedModule(const char* name) {
 }
 
 int GetModuleFileName(HINSTANCE module, char* out, int size) {
-  const AtmProvider* provider = ProviderOf(module);
-  return CopyCut(provider && provider->fileName ? provider->fileName : "", out, size);
+  if (const AtmProvider* provider = ProviderOf(module)) return CopyCut(provider->fileName ? provider->fileName : "", out, size);
+  return module ? CopyCut(ProgramPath().c_str(), out, size) : 0;
 }
 
 HINSTANCE LoadLibrary(const char* file) {
