@@ -1,4 +1,5 @@
 // The distribution's file list and where its names may lead.
+#include <cctype>
 #include <filesystem>
 #include <utility>
 
@@ -42,8 +43,8 @@ std::optional<std::string> ReadWhole(const std::string& path) {
 // The name's components, or nullopt for an absolute name, a drive letter, an empty
 // component or "..".
 std::optional<std::vector<std::string>> RelativeComponents(const std::string& name) {
-  if (name.empty() || IsSeparator(name[0]) || plat::IsDrivePath(name) || (name.size() == 2 && name[1] == ':'))
-    return std::nullopt;
+  const bool driveLetter = name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+  if (name.empty() || IsSeparator(name[0]) || driveLetter) return std::nullopt;
   std::vector<std::string> parts;
   size_t start = 0;
   for (size_t i = 0; i <= name.size(); ++i) {
@@ -54,6 +55,20 @@ std::optional<std::vector<std::string>> RelativeComponents(const std::string& na
     start = i + 1;
   }
   return parts;
+}
+
+// The components followed from the root, every symlink on the way resolved (a dangling
+// one refuses the path, as writing through it would land wherever it points).
+std::optional<std::filesystem::path> Resolved(const std::filesystem::path& root, const std::vector<std::string>& parts) {
+  std::filesystem::path at = root;
+  for (const std::string& part : parts) {
+    std::error_code error;
+    at /= part;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) continue;
+    at = std::filesystem::canonical(at, error);
+    if (error) return std::nullopt;
+  }
+  return at;
 }
 
 bool Inside(const std::filesystem::path& path, const std::filesystem::path& root) {
@@ -107,14 +122,12 @@ std::optional<PlacedPath> PlaceInside(const std::string& root, const std::string
   PlacedPath placed{root, {}};
   for (size_t i = 0; i < parts->size(); ++i) placed.shown += (i ? std::string(1, separator) : "") + (*parts)[i];
   if (placed.shown.size() > kPathMax) return std::nullopt;
-  placed.onDisk = plat::LinuxPath(placed.shown);
-  const std::string rootOnDisk = plat::LinuxPath(root);
   std::error_code error;
-  const auto realRoot = std::filesystem::canonical(rootOnDisk, error);
-  if (placed.onDisk.empty() || error) return std::nullopt;
-  const auto realPath = std::filesystem::weakly_canonical(placed.onDisk, error);
-  if (error || !Inside(realPath, realRoot)) return std::nullopt;
-  placed.onDisk = realPath.string();
+  const auto realRoot = std::filesystem::canonical(plat::LinuxPath(root), error);
+  if (error) return std::nullopt;
+  const auto real = Resolved(realRoot, *parts);
+  if (!real || !Inside(*real, realRoot)) return std::nullopt;
+  placed.onDisk = real->string();
   return placed;
 }
 

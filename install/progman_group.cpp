@@ -110,11 +110,12 @@ void DdeAcknowledged(HWND sender, LPARAM lParam) {
     return;
   }
   if (!state.DdeConnected || sender != state.DdeServer) return;
+  // Freed before the message, whose loop may bring the next answers.
+  FreeOutstanding(HGLOBAL{HIWORD(packed)});
   if (!(LOWORD(packed) & DDE_FACK)) {
     MessageBeep(0);
     ReportFailure();
   }
-  FreeOutstanding(HGLOBAL{HIWORD(packed)});
 }
 
 void DdeTerminated(HWND sender) {
