@@ -7,8 +7,8 @@
 #include <string>
 
 #include "report.h"
-#include "runner.h"
-#include "scene.h"
+#include "scene/runner.h"
+#include "scene/scene.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "report.h"
-#include "runner.h"
-#include "scene.h"
+#include "scene/runner.h"
+#include "scene/scene.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "plat/fonts.h"
 #include "plat/gdi.h"
 #include "report.h"
-#include "runner.h"
+#include "scene/runner.h"
 #include "text/outline.h"
 #include "vxcore.h"
 

@@ -1,7 +1,9 @@
 // vxcore: the imaging engine's exports.
 //
-// Every export is a C function. 16-bit integers are int16_t, reals double, records
-// are passed by pointer and results are int16_t codes (0 success, negative failure).
+// A C++ header: the exports take the platform's handle types (namespace plat) and
+// have C linkage, so their names are the plain export names. 16-bit integers are
+// int16_t, reals double, records are passed by pointer and results are int16_t codes
+// (0 success, negative failure).
 // Exports that take a context handle refuse one that was never started or was already
 // quit: they change nothing and answer -1 (or null, or nothing when they answer nothing).
 #pragma once
@@ -9,6 +11,7 @@
 #include <stdint.h>
 
 #include "plat/fonts.h"
+#include "plat/record.h"
 #include "plat/types.h"
 #include "plat/user.h"
 
@@ -18,9 +21,7 @@
 #define VX_EXPORT
 #endif
 
-#ifdef __cplusplus
 extern "C" {
-#endif
 
 // ---- Result codes ----------------------------------------------------------------
 
@@ -612,13 +613,9 @@ VX_EXPORT void VX_TANGENTATPTINPATH(int16_t ctx, double distance, int16_t transf
 VX_EXPORT void VX_CIRCLETEXT(int16_t ctx, double radius, double angle, double size, const char* text,
                              int16_t length, int16_t below, CircleCharProc proc, intptr_t data);
 
-#ifdef __cplusplus
-}
-#endif
+}  // extern "C"
 
-#ifdef __cplusplus
-// ---- Stored forms of engine records (C++) -----------------------------------------
-#include "plat/record.h"
+// ---- Stored forms of engine records ------------------------------------------------
 
 namespace vx {
 
@@ -628,4 +625,3 @@ VX_EXPORT void WriteColorStruct(plat::RecordWriter& out, const ColorStruct& colo
 VX_EXPORT ColorStruct ReadColorStruct(plat::RecordReader& in);
 
 }  // namespace vx
-#endif

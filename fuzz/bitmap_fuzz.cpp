@@ -54,7 +54,7 @@ void CheckImage(const std::vector<uint8_t>& header, const std::vector<uint8_t>& 
 
 }  // namespace
 
-// The font catalogue that the engine builds when it is loaded keeps fontconfig's
+// The font catalog that the engine builds when it is loaded keeps fontconfig's
 // configuration for the whole process.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

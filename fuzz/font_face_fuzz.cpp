@@ -1,4 +1,4 @@
-// Font files from anywhere: FreeType parses them; what the catalogue reads from the
+// Font files from anywhere: FreeType parses them; what the catalog reads from the
 // face and the native outlines built from its glyphs must stay sound. Each built
 // buffer is walked to check that its contour and record sizes fit exactly.
 #include <cstddef>

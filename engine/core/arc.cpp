@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "path.h"
+#include "core/path.h"
 
 namespace vx {
 
@@ -82,7 +82,8 @@ void AddArc(EngineContext& c, Point centre, double r, double a1, double a2, Turn
     if (!std::isfinite(a1) || !std::isfinite(a2)) return;
     sweep = RaiseSweep(turn == kCounterClockwise ? a2 - a1 : a1 - a2);
   }
-  const bool single = !fullCircle && a1 == a2;
+  // A sweep of zero (angles a multiple of 360 apart the wrong way) is a single point too.
+  const bool single = !fullCircle && (a1 == a2 || sweep == 0);
   const int n = SegmentCount(sweep);
   for (int i = 0; i < n; ++i) {
     const double span = std::min(kQuarter, sweep - kQuarter * i);

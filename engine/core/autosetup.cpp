@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device.h"
-#include "library.h"
+#include "core/device.h"
+#include "core/library.h"
 
 namespace vx {
 

@@ -1,7 +1,7 @@
 // The clip path: adding segments, emptying it, and appending it to the current path.
-#include "path.h"
+#include "core/path.h"
 #include "plat/gdi.h"
-#include "polygons.h"
+#include "core/polygons.h"
 
 namespace vx {
 

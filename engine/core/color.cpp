@@ -1,11 +1,11 @@
 // The graphics state's colour: setting, reading in any model, under-colour removal and
 // black generation, and the rainbow strip of the colour chooser.
-#include "color.h"
+#include "core/color.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "device.h"
+#include "core/device.h"
 #include "plat/gdi.h"
 
 namespace vx {

@@ -1,7 +1,7 @@
 // The current colour of a graphics state and its conversions.
 #pragma once
 
-#include "context.h"
+#include "core/context.h"
 
 namespace vx {
 

@@ -1,8 +1,8 @@
 // Starting and quitting contexts, the graphics-state stack and the state setters.
 #include <cmath>
 
-#include "device.h"
-#include "library.h"
+#include "core/device.h"
+#include "core/library.h"
 
 namespace vx {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "element_store.h"
-#include "geometry.h"
+#include "core/element_store.h"
+#include "core/geometry.h"
 #include "plat/textfile.h"
 #include "plat/types.h"
 

@@ -1,4 +1,4 @@
-#include "device.h"
+#include "core/device.h"
 
 #include "plat/gdi.h"
 #include "plat/user.h"

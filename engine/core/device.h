@@ -36,6 +36,6 @@ const DeviceSeam& Device();
 // LOGPIXELSX or LOGPIXELSY of dc divided by 72; 0 when dc does not report it.
 double LogicalPixelsPerPoint(plat::HDC dc, int cap);
 // Plugs a device in (the table must outlive its use); null restores the platform.
-VX_EXPORT void SetDeviceSeam(const DeviceSeam* seam);
+void SetDeviceSeam(const DeviceSeam* seam);
 
 }  // namespace vx

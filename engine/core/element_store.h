@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "geometry.h"
+#include "core/geometry.h"
 
 namespace vx {
 

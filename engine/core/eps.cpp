@@ -1,17 +1,18 @@
 // EPS output: the header, the prolog, the body lines of the painting calls, and the
 // trailer.
-#include "eps.h"
+#include "core/eps.h"
 
 #include <cstring>
 #include <string>
 
-#include "color.h"
-#include "library.h"
-#include "numbers.h"
-#include "paint.h"
+#include "core/color.h"
+#include "core/library.h"
+#include "core/numbers.h"
+#include "core/paint.h"
+#include "core/path.h"
+#include "core/polygons.h"
 #include "plat/kernel.h"
 #include "plat/textfile.h"
-#include "polygons.h"
 #include "resources/engine/strings.h"
 
 namespace vx {
@@ -116,7 +117,10 @@ bool EpsActive(const EngineContext& c) { return plat::IsOpen(c.EpsFile); }
 
 void EpsLine(EngineContext& c, std::string_view line) { plat::TextWriteLine(c.EpsFile, line); }
 
-std::string EpsCoordinate(const EngineContext& c, double v) { return NumberText(v, c.EpsDigits); }
+std::string EpsCoordinate(const EngineContext& c, double v) {
+  const GState& g = c.current();
+  return NumberText(LimitToDevice(v, g.MinInt, g.MaxInt), c.EpsDigits);
+}
 
 bool HasClipPath(const GState& g) { return g.ClipEnd != g.ClipStart; }
 
@@ -176,6 +180,7 @@ bool OpenClipGroup(EngineContext& c) {
 void WriteEpsFill(EngineContext& c, int rule, bool withStroke) {
   WriteEpsColor(c);
   if (!PreparePathForPainting(c)) return;
+  AppendClosePath(c);  // as the device fill closes it: a kept path is the same in both outputs
   const bool clipped = OpenClipGroup(c);
   WriteEpsPath(c);
   EpsLine(c, rule == 1 ? "ef" : "fl");

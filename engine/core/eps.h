@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "context.h"
+#include "core/context.h"
 
 namespace vx {
 
@@ -14,7 +14,8 @@ constexpr int kColorDecimals = 8;
 bool EpsActive(const EngineContext& c);
 // Writes one line; a write error is remembered and reported when the output ends.
 void EpsLine(EngineContext& c, std::string_view line);
-// A coordinate with the context's decimals, followed by a blank.
+// A coordinate with the context's decimals, limited to [MinInt, MaxInt] as on the
+// device, followed by a blank.
 std::string EpsCoordinate(const EngineContext& c, double v);
 
 // The elements of a run of the path or clip store, one per line ("x y mt", ... "cp";

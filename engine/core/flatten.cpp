@@ -1,11 +1,11 @@
 // Flattening the current path, the stand-alone curve and line flattening, and the
 // element and point traversals.
-#include "flatten.h"
+#include "core/flatten.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "path.h"
+#include "core/path.h"
 
 namespace vx {
 

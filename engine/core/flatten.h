@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "element_store.h"
+#include "core/element_store.h"
 
 namespace vx {
 

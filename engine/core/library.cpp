@@ -1,11 +1,7 @@
-// Library load and unload, the context table and the engine's memory blocks.
-#include "library.h"
+// The library-wide state, the context table and the engine's memory blocks.
+#include "core/library.h"
 
 #include <memory>
-
-#include "dialogs/chooser.h"
-#include "resources/engine/strings.h"
-#include "text/font_list.h"
 
 namespace vx {
 
@@ -13,8 +9,6 @@ Library& TheLibrary() {
   static Library library;
   return library;
 }
-
-namespace {
 
 bool AllocateContextTable() {
   Library& lib = TheLibrary();
@@ -28,69 +22,6 @@ void FreeContextTable() {
   Library& lib = TheLibrary();
   lib.table = nullptr;
   FreeLocked(&lib.tableBlock);
-}
-
-bool RegisterEngineResources() {
-  Library& lib = TheLibrary();
-  lib.module = plat::RegisterModule("VXCORE");
-  if (!lib.module) return false;
-  resources::RegisterEngineStrings(lib.module);
-  return true;
-}
-
-// The module's strings stay registered with the platform for the life of the process.
-void KeepEngineResources() {}
-
-struct LoadStage {
-  bool (*load)();
-  void (*unload)();
-};
-
-// In load order. ATM detection and the font list come before the context table; the
-// glyph-outline defaults, the dialog window classes and the ATM callback instances after.
-constexpr LoadStage kLoadStages[] = {
-    {RegisterEngineResources, KeepEngineResources},
-    {LoadFontList, UnloadFontList},
-    {AllocateContextTable, FreeContextTable},
-    {dialogs::RegisterChooserClasses, dialogs::UnregisterChooserClasses},
-};
-constexpr int kStageCount = sizeof kLoadStages / sizeof kLoadStages[0];
-
-void UnloadStages(int count) {
-  for (int i = count - 1; i >= 0; --i) kLoadStages[i].unload();
-}
-
-// Loads the library when its image is loaded and unloads it when the image goes. The
-// platform's heap is first used during this object's construction, so it outlives
-// this object's destruction.
-struct LibraryLifetime {
-  LibraryLifetime() { LoadLibraryFrame(); }
-  ~LibraryLifetime() { UnloadLibraryFrame(); }
-  LibraryLifetime(const LibraryLifetime&) = delete;
-  LibraryLifetime& operator=(const LibraryLifetime&) = delete;
-};
-const LibraryLifetime kLifetime;
-
-}  // namespace
-
-bool LoadLibraryFrame() {
-  Library& lib = TheLibrary();
-  if (lib.loaded) return true;
-  for (int i = 0; i < kStageCount; ++i) {
-    if (!kLoadStages[i].load()) {
-      UnloadStages(i);
-      return false;
-    }
-  }
-  lib.loaded = true;
-  return true;
-}
-
-void UnloadLibraryFrame() {
-  Library& lib = TheLibrary();
-  if (!lib.loaded) return;
-  lib.loaded = false;
-  UnloadStages(kStageCount);
 }
 
 Matrix AspectMatrix() { return TheLibrary().aspectMatrix; }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "context.h"
+#include "core/context.h"
 #include "plat/kernel.h"
 #include "vxcore.h"
 
@@ -38,15 +38,19 @@ struct Library {
 
 Library& TheLibrary();
 
-// Runs the load stages in order; when one fails, the stages done are undone in
+// The context table: allocated, all slots free, or false; and freed.
+bool AllocateContextTable();
+void FreeContextTable();
+
+// Runs the load stages (engine/stages.cpp) in order; when one fails, the stages done are undone in
 // reverse and the library stays unloaded (every export then refuses). True on success.
 // Both run once by themselves when the library is loaded and unloaded; tests call them.
-VX_EXPORT bool LoadLibraryFrame();
+bool LoadLibraryFrame();
 // Runs the unload stages in reverse order. Contexts that were never quit are not freed.
-VX_EXPORT void UnloadLibraryFrame();
+void UnloadLibraryFrame();
 
 // The scale that makes measuring-device units square: scale(ry/rx, 1) or scale(1, rx/ry).
-VX_EXPORT Matrix AspectMatrix();
+Matrix AspectMatrix();
 
 // Allocates size bytes and locks them, compacting the heap and retrying once when the
 // first allocation fails: 0 or -9 (block all zero).

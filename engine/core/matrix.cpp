@@ -2,8 +2,8 @@
 // matrix exports.
 #include <cmath>
 
-#include "context.h"
-#include "geometry.h"
+#include "core/context.h"
+#include "core/geometry.h"
 
 namespace vx {
 

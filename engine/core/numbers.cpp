@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "numbers.h"
+#include "core/numbers.h"
 
 namespace vx {
 

@@ -1,12 +1,12 @@
 // Filling and stroking the current path on a device, directly or band by band through
 // the clip path.
-#include "paint.h"
+#include "core/paint.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "color.h"
-#include "path.h"
+#include "core/color.h"
+#include "core/path.h"
 #include "plat/gdi.h"
 
 namespace vx {

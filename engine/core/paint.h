@@ -2,8 +2,8 @@
 // image operators.
 #pragma once
 
-#include "context.h"
-#include "polygons.h"
+#include "core/context.h"
+#include "core/polygons.h"
 
 namespace vx {
 

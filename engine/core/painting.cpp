@@ -1,10 +1,10 @@
 // The painting exports: fill, stroke, fill-and-stroke and page erasing.
 #include <algorithm>
 
-#include "color.h"
-#include "eps.h"
-#include "paint.h"
-#include "path.h"
+#include "core/color.h"
+#include "core/eps.h"
+#include "core/paint.h"
+#include "core/path.h"
 #include "plat/gdi.h"
 
 namespace vx {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
-#include "eps.h"
-#include "library.h"
+#include "core/context.h"
+#include "core/eps.h"
+#include "core/library.h"
 #include "plat/gdi.h"
 #include "plat/print.h"
 #include "plat/textfile.h"

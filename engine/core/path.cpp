@@ -1,5 +1,5 @@
 // The path construction operators and VX_PATHFORALL.
-#include "path.h"
+#include "core/path.h"
 
 namespace vx {
 

@@ -2,7 +2,7 @@
 // glyph outlines and path flattening share, and the walk over the path in user space.
 #pragma once
 
-#include "context.h"
+#include "core/context.h"
 
 namespace vx {
 

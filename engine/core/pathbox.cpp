@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "paint.h"
-#include "path.h"
+#include "core/paint.h"
+#include "core/path.h"
 
 namespace vx {
 

@@ -1,10 +1,10 @@
-#include "polygons.h"
+#include "core/polygons.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "flatten.h"
+#include "core/flatten.h"
 #include "plat/gdi.h"
 
 namespace vx {
@@ -12,11 +12,7 @@ namespace vx {
 namespace {
 
 // A device coordinate as a 16-bit integer: limited to [lo, hi], else rounded.
-plat::LONG ToDevice(double v, int16_t lo, int16_t hi) {
-  if (!(v < hi)) return hi;
-  if (!(v > lo)) return lo;
-  return static_cast<plat::LONG>(std::lround(v));
-}
+plat::LONG ToDevice(double v, int16_t lo, int16_t hi) { return static_cast<plat::LONG>(std::lround(LimitToDevice(v, lo, hi))); }
 
 class Builder {
  public:
@@ -80,8 +76,14 @@ class Builder {
     last_ = p3;
   }
 
+  // A subpath of only its moveto is closed by a point of its own: a dot, as a stroke
+  // of a lineto to the same point paints.
   void closePath() {
-    addUnlessRepeated(device(start_));
+    if (previous_ == kMoveTo) {
+      add(device(start_));
+    } else {
+      addUnlessRepeated(device(start_));
+    }
     last_ = start_;
   }
 
@@ -92,6 +94,12 @@ class Builder {
 };
 
 }  // namespace
+
+double LimitToDevice(double v, int16_t lo, int16_t hi) {
+  if (!(v < hi)) return hi;
+  if (!(v > lo)) return lo;
+  return v;
+}
 
 PolygonRun BuildPolygons(const ElementStore& store, int first, int end, const GState& g) {
   Builder builder(g);

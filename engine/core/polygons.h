@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "context.h"
+#include "core/context.h"
 #include "plat/types.h"
 
 namespace vx {
@@ -24,6 +24,9 @@ struct PolygonRun {
   int next = 0;          // index of the element after the run's clip marker (or past the end)
   uint8_t marker = 0;    // the marker that ended the run, 0 at the end of the elements
 };
+
+// A device coordinate limited to [lo, hi]; an infinity or NaN becomes a limit.
+double LimitToDevice(double v, int16_t lo, int16_t hi);
 
 // Builds the polygons of the elements from index first up to end (inclusive) or the
 // first clip marker, with g's flatness, increment and 16-bit coordinate limits.

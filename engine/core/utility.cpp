@@ -1,7 +1,7 @@
 // Degree trigonometry, the context clock and the version number.
 #include <cmath>
 
-#include "context.h"
+#include "core/context.h"
 #include "plat/kernel.h"
 
 namespace {

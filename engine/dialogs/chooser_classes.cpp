@@ -1,9 +1,7 @@
 // The engine's dialog window classes, registered while the library is loaded, and the
 // dialog class's window procedure.
-#include <iterator>
-
+#include "core/library.h"
 #include "dialogs/chooser.h"
-#include "library.h"
 #include "plat/gdi.h"
 #include "resources/engine/chooser_dialogs.h"
 
@@ -19,14 +17,7 @@ constexpr UINT kByteAlignClient = 0x1000;
 constexpr UINT kByteAlignWindow = 0x2000;
 constexpr int kDialogWindowExtra = 30;
 
-struct ChooserClass {
-  const char* name;
-  WNDPROC proc;
-  UINT style;
-  int windowExtra;
-};
-
-const ChooserClass kClasses[] = {
+const ClassRow kClasses[] = {
     {resources::kVxDialogClass, VX_DIALOGPROC, CS_SAVEBITS, kDialogWindowExtra},
     {resources::kVxRainbowBtnClass, VX_RAINBOWBTNPROC, 0, 0},
     {resources::kVxColorBtnClass, VX_COLORBTNPROC, CS_VREDRAW | CS_HREDRAW | kByteAlignClient | kByteAlignWindow, 0},
@@ -70,23 +61,15 @@ void RepaintNow(HWND control, bool erase) {
 bool RegisterChooserClasses() {
   const HINSTANCE module = TheLibrary().module;
   resources::RegisterChooserTemplates(module);
-  for (const ChooserClass& c : kClasses) {
-    WNDCLASS wc;
-    wc.style = c.style;
-    wc.lpfnWndProc = c.proc;
-    wc.cbWndExtra = c.windowExtra;
-    wc.hInstance = module;
-    wc.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
-    wc.hbrBackground = HBRUSH{GetStockObject(LTGRAY_BRUSH)};
-    wc.lpszClassName = c.name;
-    RegisterClass(&wc);
-  }
+  WNDCLASS shared;
+  shared.hInstance = module;
+  shared.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
+  shared.hbrBackground = HBRUSH{GetStockObject(LTGRAY_BRUSH)};
+  RegisterClassTable(shared, kClasses);
   return true;
 }
 
-void UnregisterChooserClasses() {
-  for (const ChooserClass& c : kClasses) UnregisterClass(c.name, TheLibrary().module);
-}
+void UnregisterChooserClasses() { UnregisterClassTable(TheLibrary().module, kClasses); }
 
 }  // namespace vx::dialogs
 

@@ -4,7 +4,7 @@
 
 #include "dialogs/chooser.h"
 #include "dialogs/color_logic.h"
-#include "library.h"
+#include "core/library.h"
 #include "resources/engine/chooser_dialogs.h"
 
 namespace vx::dialogs {

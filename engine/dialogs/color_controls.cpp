@@ -2,7 +2,7 @@
 // their owner-drawn tint menu, and the sample.
 #include "dialogs/chooser.h"
 #include "dialogs/color_logic.h"
-#include "library.h"
+#include "core/library.h"
 #include "plat/fonts.h"
 #include "plat/gdi.h"
 #include "resources/engine/chooser_dialogs.h"

@@ -30,10 +30,10 @@ struct ModelRows {
 };
 
 // The rows a model shows, in the order of the template; none for an unknown model.
-VX_EXPORT ModelRows RowsOfModel(int16_t model);
+ModelRows RowsOfModel(int16_t model);
 // The component that a bar edits in the model, or -1.
-VX_EXPORT int ComponentOfBar(int16_t model, int bar);
-VX_EXPORT double& Component(ColorStruct& color, int index);
+int ComponentOfBar(int16_t model, int bar);
+double& Component(ColorStruct& color, int index);
 
 // A scale of the bars: positions are whole units of 1/perUnit.
 struct ColorScale {
@@ -42,16 +42,16 @@ struct ColorScale {
   int page;
   int maximum;
 };
-VX_EXPORT ColorScale ScaleOfRange(int16_t range);
+ColorScale ScaleOfRange(int16_t range);
 
 // The bar position of a component: round(v × perUnit).
-VX_EXPORT int ScrollPositionOf(double v, int16_t range);
+int ScrollPositionOf(double v, int16_t range);
 // The component after one scroll message: first rounded to the bar's resolution,
 // then stepped (line and page steps stop at 0 and the maximum; top gives the maximum,
 // bottom 0; thumb codes take the thumb position).
-VX_EXPORT double StepComponent(double v, int16_t range, int code, int thumb);
+double StepComponent(double v, int16_t range, int code, int thumb);
 // The value text: the integer on 0..255, the percentage with one decimal on 0..1.
-VX_EXPORT std::string ComponentText(double v, int16_t range);
+std::string ComponentText(double v, int16_t range);
 
 // Red, green and blue on 0..255.
 struct Rgb255 {
@@ -60,17 +60,17 @@ struct Rgb255 {
 
 // The hue under client column x of a rainbow strip width pixels wide; nothing left
 // of column 1.
-VX_EXPORT std::optional<Rgb255> RainbowPick(int x, int width);
+std::optional<Rgb255> RainbowPick(int x, int width);
 // Tint 100 + n (n = 1 … 20) of a basic colour button (ids 50 … 56).
-VX_EXPORT Rgb255 TintOf(int button, int n);
+Rgb255 TintOf(int button, int n);
 // The colour a basic colour button shows (white for an unknown id).
-VX_EXPORT plat::COLORREF BasicColorOf(int button);
+plat::COLORREF BasicColorOf(int button);
 // The frame colour of a selected tint: 0 where the tint's channel is full, else 255.
-VX_EXPORT plat::COLORREF ContrastOf(plat::COLORREF tint);
+plat::COLORREF ContrastOf(plat::COLORREF tint);
 // The colour a sample shows for the record, rounded to whole channels.
-VX_EXPORT plat::COLORREF SampleColorOf(const ColorStruct& color);
+plat::COLORREF SampleColorOf(const ColorStruct& color);
 // Writes a picked colour into the record in its own model and range; clearBlack also
 // clears c4 before the conversion.
-VX_EXPORT void PickColor(ColorStructEx* record, const Rgb255& rgb, bool clearBlack);
+void PickColor(ColorStructEx* record, const Rgb255& rgb, bool clearBlack);
 
 }  // namespace vx::dialogs

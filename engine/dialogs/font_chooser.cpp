@@ -5,7 +5,7 @@
 
 #include "dialogs/chooser.h"
 #include "dialogs/font_logic.h"
-#include "library.h"
+#include "core/library.h"
 #include "plat/gdi.h"
 #include "plat/kernel.h"
 #include "resources/engine/chooser_dialogs.h"

@@ -35,10 +35,10 @@ struct FontChooserRecord {
   bool sampleSetUp = false;              // the sample has set the graphics state up
 };
 
-VX_EXPORT FontChooserRecord MakeFontChooserRecord(int16_t ctx, const FontChoice& choice, LoadColorProc loadColor,
+FontChooserRecord MakeFontChooserRecord(int16_t ctx, const FontChoice& choice, LoadColorProc loadColor,
                                                   intptr_t loadColorData);
 // Copies what the user chose back into the caller's record.
-VX_EXPORT void WriteBackFontChoice(const FontChooserRecord& record, FontChoice* choice);
+void WriteBackFontChoice(const FontChooserRecord& record, FontChoice* choice);
 
 // One value bar of TYPEBOX: the value it edits and its bounds and steps.
 struct FontBar {
@@ -48,13 +48,13 @@ struct FontBar {
 };
 
 // The bar with that control id, or null.
-VX_EXPORT const FontBar* FontBarOf(int bar);
+const FontBar* FontBarOf(int bar);
 // Each bar in the order of its rows.
-VX_EXPORT const FontBar* FontBars(int* count);
+const FontBar* FontBars(int* count);
 // The value after one scroll message: steps stop at the bounds, top gives the minimum
 // and bottom the maximum, thumb codes take the (signed) thumb position.
-VX_EXPORT double StepFontValue(double v, const FontBar& bar, int code, int thumb);
+double StepFontValue(double v, const FontBar& bar, int code, int thumb);
 // The value as a bar position and as its value text: rounded, held to 16 bits.
-VX_EXPORT int RoundedFontValue(double v);
+int RoundedFontValue(double v);
 
 }  // namespace vx::dialogs

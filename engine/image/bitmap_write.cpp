@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dib.h"
-#include "held_block.h"
+#include "image/dib.h"
+#include "image/held_block.h"
 #include "plat/gdi.h"
 #include "plat/kernel.h"
 #include "plat/record.h"

@@ -1,4 +1,4 @@
-#include "dib.h"
+#include "image/dib.h"
 
 #include "plat/record.h"
 

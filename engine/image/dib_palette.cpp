@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "dib.h"
-#include "held_block.h"
+#include "image/dib.h"
+#include "image/held_block.h"
 #include "plat/gdi.h"
 #include "plat/record.h"
 #include "vxcore.h"

@@ -1,4 +1,4 @@
-#include "held_block.h"
+#include "image/held_block.h"
 
 namespace vx {
 

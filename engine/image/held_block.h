@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "library.h"
+#include "core/library.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "context.h"
+#include "core/context.h"
 #include "plat/gdi.h"
 #include "vxcore.h"
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <functional>
 
-#include "color.h"
-#include "eps.h"
-#include "image.h"
+#include "core/color.h"
+#include "core/eps.h"
+#include "image/image.h"
 #include "plat/gdi.h"
-#include "polygons.h"
+#include "core/polygons.h"
 
 namespace vx {
 

@@ -2,10 +2,10 @@
 // prolog's image procedures with hexadecimal data, one item per line.
 #include <string>
 
-#include "color.h"
-#include "eps.h"
-#include "image.h"
-#include "numbers.h"
+#include "core/color.h"
+#include "core/eps.h"
+#include "image/image.h"
+#include "core/numbers.h"
 
 namespace vx {
 

@@ -1,8 +1,8 @@
 // The image exports: the common start, then device painting or EPS image data.
 #include <new>
 
-#include "eps.h"
-#include "image.h"
+#include "core/eps.h"
+#include "image/image.h"
 #include "plat/gdi.h"
 
 namespace vx {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "runner.h"
-#include "scene.h"
+#include "scene/runner.h"
+#include "scene/scene.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "runner.h"
+#include "scene/runner.h"
 
 #include <vector>
 
 #include "plat/gdi.h"
-#include "verbs.h"
+#include "scene/verbs.h"
 #include "vxcore.h"
 
 namespace vx::scene {
@@ -94,6 +94,10 @@ bool SetUpRunner(const Context& context, const Scene& scene, int16_t keepDeviceA
   runner.ctx = context.handle();
   const IntRect bounds = SceneBounds(scene);
   VX_AUTOSETUP(runner.ctx, plat::HWND{}, plat::HDC{}, 0, 0, keepDeviceAxes, &bounds, 0, 0);
+  // initmatrix goes back to this set-up, so it means the same picture in both runs.
+  Matrix setUp;
+  VX_CURRENTMATRIX(runner.ctx, &setUp);
+  VX_SETDEFAULTMATRIX(runner.ctx, &setUp);
   return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include "plat/surface.h"
 #include "plat/types.h"
-#include "scene.h"
+#include "scene/scene.h"
 
 namespace vx::scene {
 

@@ -1,4 +1,4 @@
-#include "scene.h"
+#include "scene/scene.h"
 
 #include <cctype>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "plat/codepage.h"
-#include "verbs.h"
+#include "scene/verbs.h"
 
 namespace vx::scene {
 

@@ -1,5 +1,5 @@
 // The scene verbs: EPS body names where the body has one, PostScript names otherwise.
-#include "verbs.h"
+#include "scene/verbs.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runner.h"
-#include "scene.h"
+#include "scene/runner.h"
+#include "scene/scene.h"
 #include "vxcore.h"
 
 namespace vx::scene {

@@ -1,7 +1,7 @@
 // Text round a circle: VX_CIRCLETEXT.
 #include <cmath>
 
-#include "client_levels.h"
+#include "text/client_levels.h"
 #include "vxcore.h"
 
 namespace vx {

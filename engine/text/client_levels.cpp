@@ -1,4 +1,4 @@
-#include "client_levels.h"
+#include "text/client_levels.h"
 
 #include <new>
 

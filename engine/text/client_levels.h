@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "context.h"
+#include "core/context.h"
 
 namespace vx {
 

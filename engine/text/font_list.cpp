@@ -1,5 +1,5 @@
 // The font list file: its records, reading them back and finding a font by name.
-#include "font_list.h"
+#include "text/font_list.h"
 
 #include "plat/kernel.h"
 #include "plat/record.h"

@@ -1,4 +1,4 @@
-// The engine's font list: the catalogue of TrueType and ATM fonts built when the
+// The engine's font list: the catalog of TrueType and ATM fonts built when the
 // library loads, kept in a file of fixed records for as long as the process runs, and
 // the engine-wide font state that goes with it.
 #pragma once
@@ -63,6 +63,6 @@ bool LoadFontList();
 void UnloadFontList();
 
 // The path of the font list file of this process (for tests).
-VX_EXPORT std::string FontListPath();
+std::string FontListPath();
 
 }  // namespace vx

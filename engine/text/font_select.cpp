@@ -1,5 +1,5 @@
 // Font selection, device fonts, the font matrix and paint type, the font directory.
-#include "font_select.h"
+#include "text/font_select.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/library.h"
-#include "font_list.h"
+#include "text/font_list.h"
 
 namespace vx {
 

@@ -1,11 +1,11 @@
 // Character outlines: TrueType outlines from the measuring device's native buffer,
 // ATM outlines through the four callbacks, placed by the font matrix.
-#include "glyph.h"
+#include "text/glyph.h"
 
 #include "core/library.h"
 #include "core/path.h"
-#include "font_list.h"
-#include "outline.h"
+#include "text/font_list.h"
+#include "text/outline.h"
 #include "plat/atm.h"
 
 namespace vx {

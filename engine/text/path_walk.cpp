@@ -2,8 +2,8 @@
 // VX_TANGENTATPTINPATH.
 #include <cmath>
 
-#include "client_levels.h"
-#include "flatten.h"
+#include "text/client_levels.h"
+#include "core/flatten.h"
 #include "vxcore.h"
 
 namespace vx {

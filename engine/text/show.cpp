@@ -4,7 +4,7 @@
 
 #include "core/paint.h"
 #include "core/path.h"
-#include "glyph.h"
+#include "text/glyph.h"
 
 namespace vx {
 

@@ -6,8 +6,8 @@
 
 #include "core/flatten.h"
 #include "core/path.h"
-#include "font_list.h"
-#include "glyph.h"
+#include "text/font_list.h"
+#include "text/glyph.h"
 
 namespace vx {
 

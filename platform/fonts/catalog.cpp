@@ -1,4 +1,4 @@
-// The TrueType catalogue: fontconfig lists the files, FreeType reads each font's
+// The TrueType catalog: fontconfig lists the files, FreeType reads each font's
 // names and metrics from its own tables, and the entries are sorted so that the
 // order never depends on the file system.
 #include "fonts/catalog.h"

@@ -1,4 +1,4 @@
-// The catalogue of the system's TrueType fonts, in a fixed order: families by name,
+// The catalog of the system's TrueType fonts, in a fixed order: families by name,
 // then the members of each by weight, slant and full name.
 #pragma once
 
@@ -31,14 +31,14 @@ struct FontCatalogEntry {
 
 // Built from fontconfig on first use (FONTCONFIG_FILE decides the configuration).
 const std::vector<FontCatalogEntry>& FontCatalog();
-// Builds the catalogue again from the configuration in force now; faces opened before
+// Builds the catalog again from the configuration in force now; faces opened before
 // stay valid for their holders.
 void ReloadFontCatalog();
 
 const FontCatalogEntry* FindCatalogFont(std::string_view fullName);
 
-// The fontconfig configuration the catalogue was built from (null when fontconfig
-// could not start), and a number that changes with every build of the catalogue.
+// The fontconfig configuration the catalog was built from (null when fontconfig
+// could not start), and a number that changes with every build of the catalog.
 FcConfig* FontCatalogConfig();
 unsigned FontCatalogGeneration();
 

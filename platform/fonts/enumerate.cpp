@@ -1,4 +1,4 @@
-// Rasterizer state and font enumeration over the catalogue.
+// Rasterizer state and font enumeration over the catalog.
 #include <strings.h>
 
 #include <algorithm>

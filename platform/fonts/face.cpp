@@ -1,4 +1,4 @@
-// Catalogue fonts opened with FreeType, unhinted: advances and outlines come from the
+// Catalog fonts opened with FreeType, unhinted: advances and outlines come from the
 // design units, scaled to the em and rounded once.
 #include "fonts/face.h"
 
@@ -66,7 +66,7 @@ std::shared_ptr<const FontFile> LoadFontFile(const FontCatalogEntry& entry) {
   return file;
 }
 
-// Opened files stay open for the life of the process; the catalogue bounds them.
+// Opened files stay open for the life of the process; the catalog bounds them.
 std::shared_ptr<const FontFile> OpenFontFile(const FontCatalogEntry& entry) {
   static std::map<std::pair<std::string, int>, std::shared_ptr<const FontFile>> open;
   auto& slot = open[{entry.file, entry.faceIndex}];

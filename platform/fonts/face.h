@@ -1,4 +1,4 @@
-// Device fonts without a device: a catalogue font opened in an em of a given size,
+// Device fonts without a device: a catalog font opened in an em of a given size,
 // with the advances, extents and native outlines the GDI calls hand out.
 #pragma once
 
@@ -37,7 +37,7 @@ struct FontFace {
   int32_t cellHeight() const { return ascent + descent; }
 };
 
-// The catalogue font of that full name in an em of em units; null when there is none.
+// The catalog font of that full name in an em of em units; null when there is none.
 std::shared_ptr<const FontFace> OpenFontFace(std::string_view fullName, double em);
 // The same face at another size: a cell of cellHeight units (ascent + descent).
 double EmForCellHeight(const FontCatalogEntry& entry, double cellHeight);
@@ -49,7 +49,7 @@ SIZE FaceTextExtent(const FontFace& face, const char* text, int count);
 DWORD FaceGlyphOutline(const FontFace& face, UINT ch, UINT format, GLYPHMETRICS* metrics, DWORD size,
                        void* buffer, const MAT2* matrix);
 
-// Metrics of a catalogue font in an em of em units, as enumeration reports them.
+// Metrics of a catalog font in an em of em units, as enumeration reports them.
 NEWTEXTMETRIC TextMetricsAt(const FontCatalogEntry& entry, double em);
 
 }  // namespace plat

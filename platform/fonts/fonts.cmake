@@ -1,4 +1,4 @@
-# Fonts: the TrueType catalogue (fontconfig), faces, extents and native outlines (FreeType).
+# Fonts: the TrueType catalog (fontconfig), faces, extents and native outlines (FreeType).
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
 target_sources(platform PRIVATE
@@ -9,6 +9,5 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/face.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match.cpp
   ${CMAKE_CURRENT_LIST_DIR}/native_outline.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/process_file.cpp
 )
 target_link_libraries(platform PUBLIC Freetype::Freetype PRIVATE Fontconfig::Fontconfig)

@@ -87,7 +87,7 @@ const FontCatalogEntry* FontconfigChoice(const char* family, int weight, bool it
 
 }  // namespace
 
-// fontconfig's answers are kept for the catalogue they were given for.
+// fontconfig's answers are kept for the catalog they were given for.
 const FontCatalogEntry* MatchCatalogFont(const char* family, int weight, bool italic) {
   static unsigned generation = 0;
   static std::map<std::tuple<std::string, int, bool>, const FontCatalogEntry*> answers;

@@ -1,9 +1,9 @@
 #include "testing/session.h"
 
 #include "plat/kernel.h"
-#include "testing/null_backend.h"
 #include "user/pixels.h"
 #include "user/state.h"
+#include "view/null_backend.h"
 #include "view/view_api.h"
 
 namespace plat::testing {
@@ -29,13 +29,13 @@ Session::Session() : savedScreen_(GetScreenProfile()) {
   SetClockSource(FakeClock);
   user::SetDialogHook(DialogCreated);
   user::SetIdleHandler(Idle);
-  SetPopupChooser([this](HMENU, HWND) {
+  view::SetPopupChooser([this](HMENU, HWND) {
     if (popups_.empty()) return UINT{0};
     const UINT id = popups_.front();
     popups_.pop_front();
     return id;
   });
-  SetFileChooser([this](const view::FileRequest& request, std::string* path) {
+  view::SetFileChooser([this](const view::FileRequest& request, std::string* path) {
     fileRequests_.push_back(request);
     if (files_.empty() || !files_.front()) {
       if (!files_.empty()) files_.pop_front();
@@ -45,14 +45,14 @@ Session::Session() : savedScreen_(GetScreenProfile()) {
     files_.pop_front();
     return true;
   });
-  SetBeepListener([this](UINT type) { beeps_.push_back(type); });
+  view::SetBeepListener([this](UINT type) { beeps_.push_back(type); });
 }
 
 Session::~Session() {
   user::ResetAll();
-  SetPopupChooser(nullptr);
-  SetFileChooser(nullptr);
-  SetBeepListener(nullptr);
+  view::SetPopupChooser(nullptr);
+  view::SetFileChooser(nullptr);
+  view::SetBeepListener(nullptr);
   SetClockSource(nullptr);
   SetScreenProfile(savedScreen_);
   current = nullptr;

@@ -253,7 +253,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_ERASEBKGND: {
-      const HBRUSH brush = w->windowClass ? w->windowClass->background : HBRUSH{};
+      const HBRUSH brush = w->windowClass ? w->windowClass->wc.hbrBackground : HBRUSH{};
       if (!brush) return 0;
       pixels::Fill(window, ClientRect(*w), brush);
       return 1;
@@ -269,8 +269,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       // Only the window under the pointer shows its class cursor; without one the
       // cursor stays as the application set it.
       if (LOWORD(static_cast<uintptr_t>(lParam)) == HTCLIENT && HwndFromParam(wParam) == window &&
-          w->windowClass && w->windowClass->cursor) {
-        SetCursor(w->windowClass->cursor);
+          w->windowClass && w->windowClass->wc.hCursor) {
+        SetCursor(w->windowClass->wc.hCursor);
         return TRUE;
       }
       return FALSE;

@@ -16,16 +16,10 @@ namespace plat::user {
 
 // ---- Classes -------------------------------------------------------------------
 
+// Held by pointer: wc's two names point into name and menuName.
 struct WindowClass {
+  WNDCLASS wc;  // as registered; hInstance is null for the layer's own classes
   std::string name;
-  HINSTANCE module;  // null for the layer's own classes
-  UINT style = 0;
-  WNDPROC proc = nullptr;
-  int classExtra = 0;
-  int windowExtra = 0;
-  HICON icon;
-  HCURSOR cursor;
-  HBRUSH background;
   std::string menuName;
   ATOM atom = 0;
   int windows = 0;

@@ -24,10 +24,10 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/resources.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/view_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../view/backend.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../view/view_api.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../testing/null_backend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../view/null_backend.cpp
 )
 
 # The Session fixture for tests of anything built on the layer.

@@ -128,8 +128,8 @@ WindowClass* FindClass(const char* name, HINSTANCE module) {
   WindowClass* other = nullptr;
   for (auto& c : State().classes) {
     if (!SameName(c->name, name)) continue;
-    if (c->module == module) return c.get();
-    if (!c->module) builtin = c.get();
+    if (c->wc.hInstance == module) return c.get();
+    if (!c->wc.hInstance) builtin = c.get();
     else if (!other) other = c.get();
   }
   return builtin ? builtin : other;
@@ -194,7 +194,7 @@ void NotifyChanged(HWND window, unsigned what) {
 
 void ResetClasses() {
   auto& classes = State().classes;
-  classes.erase(std::remove_if(classes.begin(), classes.end(), [](const auto& c) { return bool(c->module); }),
+  classes.erase(std::remove_if(classes.begin(), classes.end(), [](const auto& c) { return bool(c->wc.hInstance); }),
                 classes.end());
 }
 
@@ -209,18 +209,13 @@ ATOM RegisterClass(const WNDCLASS* windowClass) {
   if (windowClass->cbWndExtra < 0 || windowClass->cbClsExtra < 0) return 0;
   auto& classes = State().classes;
   for (const auto& c : classes)
-    if (c->module == windowClass->hInstance && SameName(c->name, windowClass->lpszClassName)) return 0;
+    if (c->wc.hInstance == windowClass->hInstance && SameName(c->name, windowClass->lpszClassName)) return 0;
   auto record = std::make_unique<WindowClass>();
+  record->wc = *windowClass;
   record->name = windowClass->lpszClassName;
-  record->module = windowClass->hInstance;
-  record->style = windowClass->style;
-  record->proc = windowClass->lpfnWndProc;
-  record->classExtra = windowClass->cbClsExtra;
-  record->windowExtra = windowClass->cbWndExtra;
-  record->icon = windowClass->hIcon;
-  record->cursor = windowClass->hCursor;
-  record->background = windowClass->hbrBackground;
   record->menuName = windowClass->lpszMenuName ? windowClass->lpszMenuName : "";
+  record->wc.lpszClassName = record->name.c_str();
+  record->wc.lpszMenuName = record->menuName.empty() ? nullptr : record->menuName.c_str();
   static ATOM nextAtom = 0xC000;
   record->atom = nextAtom == 0xFFFF ? 0xFFFF : nextAtom++;
   classes.push_back(std::move(record));
@@ -230,7 +225,7 @@ ATOM RegisterClass(const WNDCLASS* windowClass) {
 BOOL UnregisterClass(const char* className, HINSTANCE module) {
   auto& classes = State().classes;
   for (auto it = classes.begin(); it != classes.end(); ++it) {
-    if ((*it)->module != module || !className || !SameName((*it)->name, className)) continue;
+    if ((*it)->wc.hInstance != module || !className || !SameName((*it)->name, className)) continue;
     if ((*it)->windows > 0 || !module) return FALSE;
     classes.erase(it);
     return TRUE;
@@ -241,17 +236,25 @@ BOOL UnregisterClass(const char* className, HINSTANCE module) {
 BOOL GetClassInfo(HINSTANCE module, const char* className, WNDCLASS* out) {
   const WindowClass* c = FindClass(className, module);
   if (!c || !out) return FALSE;
-  out->style = c->style;
-  out->lpfnWndProc = c->proc;
-  out->cbClsExtra = c->classExtra;
-  out->cbWndExtra = c->windowExtra;
-  out->hInstance = c->module;
-  out->hIcon = c->icon;
-  out->hCursor = c->cursor;
-  out->hbrBackground = c->background;
-  out->lpszMenuName = c->menuName.empty() ? nullptr : c->menuName.c_str();
-  out->lpszClassName = c->name.c_str();
+  *out = c->wc;
   return TRUE;
+}
+
+bool RegisterClassTable(const WNDCLASS& shared, std::span<const ClassRow> rows) {
+  bool all = true;
+  for (const ClassRow& row : rows) {
+    WNDCLASS c = shared;
+    c.lpszClassName = row.name;
+    c.lpfnWndProc = row.proc;
+    c.style = row.style;
+    c.cbWndExtra = row.windowExtra;
+    all = RegisterClass(&c) != 0 && all;
+  }
+  return all;
+}
+
+void UnregisterClassTable(HINSTANCE module, std::span<const ClassRow> rows) {
+  for (const ClassRow& row : rows) UnregisterClass(row.name, module);
 }
 
 // ---- Creation and destruction -------------------------------------------------------
@@ -265,11 +268,11 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
 
   Window record;
   record.windowClass = windowClass;
-  record.proc = windowClass->proc;
+  record.proc = windowClass->wc.lpfnWndProc;
   record.module = module;
   record.style = style & ~WS_VISIBLE;
   record.text = windowName ? windowName : "";
-  record.extra.assign(static_cast<size_t>(windowClass->windowExtra), 0);
+  record.extra.assign(static_cast<size_t>(windowClass->wc.cbWndExtra), 0);
   record.control.kind = KindOfClass(*windowClass);
   if (child) {
     record.parent = parent;
@@ -398,7 +401,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
     SendMessage(window, WM_SIZE, SIZE_RESTORED,
                 MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
     const Window* sized = Find(window);
-    if (sized && sized->windowClass && (sized->windowClass->style & (CS_HREDRAW | CS_VREDRAW)))
+    if (sized && sized->windowClass && (sized->windowClass->wc.style & (CS_HREDRAW | CS_VREDRAW)))
       InvalidateRect(window, nullptr, TRUE);
   }
   if (repaint && IsWindow(window)) {

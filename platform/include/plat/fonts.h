@@ -1,4 +1,4 @@
-// Fonts of the layer: the TrueType catalogue, device fonts created by name, text
+// Fonts of the layer: the TrueType catalog, device fonts created by name, text
 // extents and native glyph outlines. Fonts are the system's TrueType files (through
 // fontconfig), read with FreeType, unhinted, in an em of the requested height.
 // Text is Windows-1252.
@@ -23,7 +23,7 @@ struct RASTERIZER_STATUS {
 };
 
 // Fills at most size bytes of status; TRUE. Both TrueType bits are set when the
-// catalogue holds at least one font.
+// catalog holds at least one font.
 BOOL GetRasterizerCaps(RASTERIZER_STATUS* status, UINT size);
 
 // ---- Logical fonts and enumeration ---------------------------------------------
@@ -103,15 +103,15 @@ using FONTENUMPROC = int (*)(const ENUMLOGFONT* font, const NEWTEXTMETRIC* metri
                              intptr_t data);
 
 // A null family: one call per family (its first member), families in name order.
-// A family name: one call per member of that family, in catalogue order. Every font
+// A family name: one call per member of that family, in catalog order. Every font
 // is TrueType. Returns the last callback result, 0 when nothing was reported. The
-// device context is accepted for the callers' sake; the catalogue is the same for all.
+// device context is accepted for the callers' sake; the catalog is the same for all.
 int EnumFontFamilies(HDC dc, const char* family, FONTENUMPROC proc, intptr_t data);
 
 // fontconfig's choice for a family, weight and slant, by the full name of the
-// catalogue font it names (the system's aliases apply, so "Arial" bold may give
+// catalog font it names (the system's aliases apply, so "Arial" bold may give
 // "Liberation Sans Bold"). Returns the length copied, cut to size - 1; 0 when the
-// match is not a catalogue font.
+// match is not a catalog font.
 int MatchFontFullName(const char* family, int weight, BOOL italic, char* out, int size);
 
 // ---- Device fonts, extents and outlines ------------------------------------------
@@ -167,8 +167,8 @@ constexpr size_t kPointFxSize = 8;
 // A device font, a GDI object to select into DCs and to delete. Height < 0: an em
 // of -height units; height > 0: a cell (ascent + descent) of height units; 0: an em
 // of 12. The face is the member of the family of that name closest to weight (0
-// counts as 400) and italic; else the catalogue font whose full name it is; else
-// fontconfig's choice among the catalogue fonts. Width, escapement, orientation,
+// counts as 400) and italic; else the catalog font whose full name it is; else
+// fontconfig's choice among the catalog fonts. Width, escapement, orientation,
 // underline, strike-out, character set, precisions, quality and pitch are accepted
 // and ignored. Null when there are no fonts.
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
@@ -176,7 +176,7 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  BYTE quality, BYTE pitchAndFamily, const char* face);
 HFONT CreateFontIndirect(const LOGFONT* font);
 
-// The full name of the catalogue font that the font selected into dc uses, cut to
+// The full name of the catalog font that the font selected into dc uses, cut to
 // size - 1 ("System" for the system font); its length, 0 for a bad DC.
 int GetTextFace(HDC dc, int size, char* out);
 
@@ -195,11 +195,5 @@ SIZE GetTextExtent(HDC dc, const char* text, int count);
 // with cubic segments. metrics may be null; its cell increments are cut to 16 bits.
 DWORD GetGlyphOutline(HDC dc, UINT ch, UINT format, GLYPHMETRICS* metrics, DWORD size, void* buffer,
                       const MAT2* matrix);
-
-// Where a program keeps a file of its own for as long as it runs, unique to the
-// process: name (for example "VXFONTE.LST") in a folder that only this user can
-// enter, under $XDG_RUNTIME_DIR, else the temporary folder. Empty when no such
-// folder can be made.
-std::string ProcessFilePath(const char* name);
 
 }  // namespace plat

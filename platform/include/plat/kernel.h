@@ -141,6 +141,11 @@ std::string UserConfigHome();
 UINT GetWindowsDirectory(char* buffer, UINT size);
 // Joins folder and name; a name that is already absolute is returned as it is.
 std::string JoinPath(const std::string& folder, const std::string& name);
+// Where a program keeps a file of its own for as long as it runs, unique to the
+// process: name (for example "VXFONTE.LST") in a folder that only this user can
+// enter, under $XDG_RUNTIME_DIR, else the temporary folder. Empty when no such
+// folder can be made.
+std::string ProcessFilePath(const char* name);
 
 // ---- Modules and string tables ---------------------------------------------------
 

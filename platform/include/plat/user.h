@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "plat/types.h"
 
@@ -202,6 +203,18 @@ ATOM RegisterClass(const WNDCLASS* windowClass);
 // FALSE while a window of the class exists or when there is no such class.
 BOOL UnregisterClass(const char* className, HINSTANCE module);
 BOOL GetClassInfo(HINSTANCE module, const char* className, WNDCLASS* out);
+
+// A row of a table of window classes: what its classes do not share.
+struct ClassRow {
+  const char* name;
+  WNDPROC proc;
+  UINT style = 0;
+  int windowExtra = 0;
+};
+// Registers every row as shared with the row's name, procedure, style and window
+// extra bytes; true when all were registered.
+bool RegisterClassTable(const WNDCLASS& shared, std::span<const ClassRow> rows);
+void UnregisterClassTable(HINSTANCE module, std::span<const ClassRow> rows);
 
 // For a child, menu carries the control id. lpParam reaches WM_CREATE.
 HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y,

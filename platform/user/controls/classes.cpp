@@ -1,5 +1,4 @@
 // The layer's own window classes and what the controls share.
-#include <strings.h>
 
 #include "plat/gdi.h"
 #include "user/state.h"
@@ -8,41 +7,33 @@ namespace plat::user {
 
 namespace {
 
-struct Builtin {
-  const char* name;
-  WNDPROC proc;
-  ControlKind kind;
-  UINT style;
+const ClassRow kControlClasses[] = {
+    {"BUTTON", ButtonProc, CS_DBLCLKS},
+    {"STATIC", StaticProc},
+    {"EDIT", EditProc, CS_DBLCLKS},
+    {"COMBOBOX", ComboProc, CS_DBLCLKS},
+    {"SCROLLBAR", ScrollBarProc, CS_DBLCLKS},
+    {kPopupMenuClass, PopupMenuProc, CS_SAVEBITS},
 };
-
-const Builtin kBuiltins[] = {
-    {"BUTTON", ButtonProc, ControlKind::Button, CS_DBLCLKS},
-    {"STATIC", StaticProc, ControlKind::Static, 0},
-    {"EDIT", EditProc, ControlKind::Edit, CS_DBLCLKS},
-    {"COMBOBOX", ComboProc, ControlKind::Combo, CS_DBLCLKS},
-    {"SCROLLBAR", ScrollBarProc, ControlKind::ScrollBar, CS_DBLCLKS},
-    {kDialogClass, DialogClassProc, ControlKind::None, 0},
-    {kPopupMenuClass, PopupMenuProc, ControlKind::None, CS_SAVEBITS},
-};
+const ClassRow kDialogClasses[] = {{kDialogClass, DialogClassProc}};
 
 }  // namespace
 
 void RegisterBuiltinClasses() {
-  for (const Builtin& b : kBuiltins) {
-    if (FindClass(b.name, HINSTANCE{})) continue;
-    WNDCLASS c;
-    c.style = b.style;
-    c.lpfnWndProc = b.proc;
-    c.lpszClassName = b.name;
-    if (b.proc == DialogClassProc) c.hbrBackground = HBRUSH{GetStockObject(LTGRAY_BRUSH)};
-    RegisterClass(&c);
-  }
+  RegisterClassTable(WNDCLASS{}, kControlClasses);
+  WNDCLASS dialog;
+  dialog.hbrBackground = HBRUSH{GetStockObject(LTGRAY_BRUSH)};
+  RegisterClassTable(dialog, kDialogClasses);
 }
 
 ControlKind KindOfClass(const WindowClass& windowClass) {
-  if (windowClass.module) return ControlKind::None;
-  for (const Builtin& b : kBuiltins)
-    if (::strcasecmp(b.name, windowClass.name.c_str()) == 0) return b.kind;
+  if (windowClass.wc.hInstance) return ControlKind::None;
+  const WNDPROC proc = windowClass.wc.lpfnWndProc;
+  if (proc == ButtonProc) return ControlKind::Button;
+  if (proc == StaticProc) return ControlKind::Static;
+  if (proc == EditProc) return ControlKind::Edit;
+  if (proc == ComboProc) return ControlKind::Combo;
+  if (proc == ScrollBarProc) return ControlKind::ScrollBar;
   return ControlKind::None;
 }
 

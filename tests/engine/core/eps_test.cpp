@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "paint_fixture.h"
@@ -54,7 +56,7 @@ TEST_F(Eps, PathsAreWrittenInDeviceCoordinatesWithTheDigits) {
   VX_LINETO(ctx_, 1.0 / 3, 2);
   VX_FILL(ctx_, dc_);
   ASSERT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);
-  EXPECT_EQ(body(path()), "1 0.5 0 sr\r\n10 20 mt\r\n30.5 40.25 ln\r\n0.33 2 ln\r\nfl\r\nend\r\n");
+  EXPECT_EQ(body(path()), "1 0.5 0 sr\r\n10 20 mt\r\n30.5 40.25 ln\r\n0.33 2 ln\r\ncp\r\nfl\r\nend\r\n");
   EXPECT_EQ(count(kWhite), kWidth * kHeight) << "nothing is drawn on the device";
   EXPECT_EQ(gstate().LastElement, vx::kNoElement) << "the fill still clears the path";
 }
@@ -88,8 +90,40 @@ TEST_F(Eps, ClippedPaintingIsWrappedInASave) {
   ASSERT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);
   const char* clip = "0 0 mt\r\n10 0 ln\r\n10 10 ln\r\n0 10 ln\r\ncp\r\nec\r\nnewpath\r\n";
   EXPECT_EQ(body(path()), std::string("3 sl\r\n0.25 sg\r\ngs\r\n") + clip + "1 1 mt\r\n5 5 ln\r\nst\r\ngr\r\n" +
-                              "0.25 sg\r\ngs\r\n" + clip + "2 2 mt\r\n3 3 4 4 5 2 ct\r\nef\r\n" +
-                              "3 sl\r\n0 1 1 0 sc\r\n2 2 mt\r\n3 3 4 4 5 2 ct\r\nst\r\ngr\r\nend\r\n");
+                              "0.25 sg\r\ngs\r\n" + clip + "2 2 mt\r\n3 3 4 4 5 2 ct\r\ncp\r\nef\r\n" +
+                              "3 sl\r\n0 1 1 0 sc\r\n2 2 mt\r\n3 3 4 4 5 2 ct\r\ncp\r\nst\r\ngr\r\nend\r\n");
+}
+
+// The device closes a filled path, kept or not; the EPS must stroke and keep the same path.
+TEST_F(Eps, AKeptFillIsClosedAsOnTheDevice) {
+  VX_INITMATRIX(ctx_);
+  ASSERT_EQ(start(), 0);
+  VX_MOVETO(ctx_, 1, 1);
+  VX_LINETO(ctx_, 5, 1);
+  VX_LINETO(ctx_, 5, 5);
+  VX_FILL_KEEPPATH(ctx_, dc_, 2);
+  EXPECT_EQ(gstate().LastElement, vx::kClosePath);
+  VX_STROKE(ctx_, dc_);
+  ASSERT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);
+  const char* path3 = "1 1 mt\r\n5 1 ln\r\n5 5 ln\r\ncp\r\n";
+  EXPECT_EQ(body(path()), std::string("0 0 0 sr\r\n") + path3 + "fl\r\n1 sl\r\n0 0 0 sr\r\n" + path3 + "st\r\nend\r\n");
+}
+
+// Coordinates pass the device's limits: what the device clamps the EPS clamps alike,
+// and no number grows a line past the 255 characters a reader takes.
+TEST_F(Eps, CoordinatesBeyondTheDeviceRangeAreLimitedAsOnTheDevice) {
+  VX_INITMATRIX(ctx_);
+  ASSERT_EQ(start(11), 0);
+  const double inf = std::numeric_limits<double>::infinity();
+  VX_MOVETO(ctx_, 1e300, -1e300);
+  VX_LINETO(ctx_, inf, -inf);
+  VX_CURVETO(ctx_, 1e300, 1e300, -1e300, -1e300, 12.5, -16000.5);
+  VX_LINETO(ctx_, std::nan(""), 0);
+  VX_STROKE(ctx_, dc_);
+  ASSERT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);
+  // Infinities meet zeros in the CTM's products: NaN, limited to MaxInt like every NaN.
+  EXPECT_EQ(body(path()), "1 sl\r\n0 0 0 sr\r\n16000 -16000 mt\r\n16000 16000 ln\r\n"
+                          "16000 16000 -16000 -16000 12.5 -16000 ct\r\n16000 16000 ln\r\nst\r\nend\r\n");
 }
 
 TEST_F(Eps, ColourLinesFollowTheModel) {

@@ -70,6 +70,21 @@ TEST_F(PaintTest, DeviceCoordinatesAreLimitedToMinIntAndMaxInt) {
   EXPECT_EQ(device(kWidth - 1, kHeight - 1), kBlack);
 }
 
+// A closed subpath of its moveto alone strokes as a dot, as a lineto to the same point does.
+TEST_F(PaintTest, AClosedSinglePointStrokesAsADot) {
+  VX_SETLINEWIDTH(ctx_, 9);
+  VX_MOVETO(ctx_, 4, 4);
+  VX_LINETO(ctx_, 8, 4);
+  VX_MOVETO(ctx_, 30, 30);
+  VX_CLOSEPATH(ctx_);
+  VX_MOVETO(ctx_, 50, 30);
+  VX_LINETO(ctx_, 50, 30);
+  VX_STROKE(ctx_, dc_);
+  EXPECT_EQ(at(50, 30), kBlack) << "a lineto to the start";
+  EXPECT_EQ(at(30, 30), kBlack) << "a closepath to the start";
+  EXPECT_EQ(at(33, 30), kBlack) << "as wide as the pen";
+}
+
 class StrokeWidth : public PaintTest {
  protected:
   int thickness(int x) {

@@ -1,6 +1,6 @@
 #include "chooser_fixture.h"
 
-#include "library.h"
+#include "core/library.h"
 #include "plat/gdi.h"
 
 namespace chooser_test {

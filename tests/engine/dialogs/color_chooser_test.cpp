@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chooser_fixture.h"
-#include "library.h"
+#include "core/library.h"
 #include "plat/kernel.h"
 #include "plat/gdi.h"
 #include "resources/engine/chooser_dialogs.h"

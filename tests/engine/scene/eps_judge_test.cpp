@@ -14,8 +14,8 @@
 #include <string>
 
 #include "plat/surface.h"
-#include "runner.h"
-#include "scene.h"
+#include "scene/runner.h"
+#include "scene/scene.h"
 #include "support/ghostscript.h"
 #include "support/temp_folder.h"
 

@@ -1,12 +1,12 @@
-#include "scene.h"
+#include "scene/scene.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "runner.h"
-#include "verbs.h"
+#include "scene/runner.h"
+#include "scene/verbs.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -51,6 +51,17 @@ TEST(SceneRunner, AFailingOperationStopsTheRunWithItsLine) {
   std::string error;
   EXPECT_FALSE(vx::scene::RenderScene(parsed.scene, "", error));
   EXPECT_EQ(error, "line 2: 'gr' failed with result -12");
+}
+
+TEST(SceneRunner, InitmatrixGoesBackToTheSetUpWithYUp) {
+  const auto parsed = ParseScene("40 30 size\n3 3 scale initmatrix 0 0 mt 10 0 ln 10 10 ln 0 10 ln fl\n");
+  ASSERT_EQ(parsed.error, "");
+  std::string error;
+  const auto surface = vx::scene::RenderSceneSurface(parsed.scene, error);
+  ASSERT_TRUE(surface) << error;
+  EXPECT_EQ(plat::ColorFromPixel(surface->at(5, 25)), plat::RGB(0, 0, 0)) << "the square at the bottom-left corner";
+  EXPECT_EQ(plat::ColorFromPixel(surface->at(5, 5)), plat::RGB(255, 255, 255));
+  EXPECT_EQ(plat::ColorFromPixel(surface->at(15, 25)), plat::RGB(255, 255, 255)) << "at one unit per pixel";
 }
 
 // Every committed scene renders exactly to its golden picture: the rendering is

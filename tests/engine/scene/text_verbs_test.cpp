@@ -6,8 +6,8 @@
 #include <string>
 
 #include "plat/surface.h"
-#include "runner.h"
-#include "scene.h"
+#include "scene/runner.h"
+#include "scene/scene.h"
 
 namespace {
 

@@ -40,7 +40,7 @@ std::string CountedField(const std::string& bytes, size_t at) {
   return bytes.substr(at + 1, length);
 }
 
-TEST_F(FontList, TheCatalogueListsThePinnedTrueTypeFontsInOrder) {
+TEST_F(FontList, TheCatalogListsThePinnedTrueTypeFontsInOrder) {
   ASSERT_EQ(VX_FONTDIRECTORY(0, nullptr, 0), static_cast<int16_t>(kPinnedFonts.size()));
   std::vector<std::string> names;
   for (int32_t i = 1; i <= VX_FONTDIRECTORY(0, nullptr, 0); ++i) names.push_back(Directory(i));

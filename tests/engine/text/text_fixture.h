@@ -12,7 +12,7 @@
 #include "plat/gdi.h"
 #include "plat/surface.h"
 #include "platform/fonts/outline_decoder.h"
-#include "runner.h"
+#include "scene/runner.h"
 #include "vxcore.h"
 
 namespace vx {
@@ -74,7 +74,7 @@ class TextTest : public ::testing::Test {
   int16_t ctx_ = 0;
 };
 
-// FreeType's own outline of the character in the catalogue font, unhinted at 1000
+// FreeType's own outline of the character in the catalog font, unhinted at 1000
 // units per em, conics raised to cubics.
 std::vector<Contour> FreeTypeOutline(const std::string& fullName, unsigned char ch);
 

@@ -1,4 +1,4 @@
-// The catalogue of the pinned Debian fonts: its order, enumeration and matching.
+// The catalog of the pinned Debian fonts: its order, enumeration and matching.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,7 +79,7 @@ std::vector<Reported> Enumerate(const char* family) {
   return out;
 }
 
-TEST_F(CatalogTest, FamiliesThenTheirMembersGiveTheWholeCatalogue) {
+TEST_F(CatalogTest, FamiliesThenTheirMembersGiveTheWholeCatalog) {
   std::vector<std::string> families, members;
   for (const Reported& family : Enumerate(nullptr)) {
     EXPECT_EQ(family.type, TRUETYPE_FONTTYPE);
@@ -130,7 +130,7 @@ TEST_F(CatalogTest, FontconfigMatchesArialBoldWithLiberationSansBold) {
   EXPECT_STREQ(small, "Liberat");
 }
 
-TEST_F(CatalogTest, AConfigurationWithoutFontsGivesAnEmptyCatalogueAndNoTrueType) {
+TEST_F(CatalogTest, AConfigurationWithoutFontsGivesAnEmptyCatalogAndNoTrueType) {
   testing_support::TempFolder folder;
   testing_support::WriteFileBytes(folder.file("empty.conf"),
                                   "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + folder.path() +

@@ -20,7 +20,7 @@ class DeviceFontTest : public ::testing::Test {
   void SetUp() override { dc_ = CreateCompatibleDC(HDC{}); }
   void TearDown() override { DeleteDC(dc_); }
 
-  // The device font of a TrueType catalogue entry, as the engine creates it.
+  // The device font of a TrueType catalog entry, as the engine creates it.
   static HFONT TrueTypeFont(const char* fullName) {
     return CreateFont(-1000, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_LH_ANGLES, 0, 0,
                       fullName);

@@ -8,10 +8,10 @@
 
 namespace testing_support {
 
-// Sets FONTCONFIG_FILE and XDG_CACHE_HOME for the process and rebuilds the catalogue.
+// Sets FONTCONFIG_FILE and XDG_CACHE_HOME for the process and rebuilds the catalog.
 void UsePinnedFonts();
 
-// The full names of the pinned catalogue, in its order.
+// The full names of the pinned catalog, in its order.
 const std::vector<std::string>& PinnedFontNames();
 
 // The fixture folder of the font tests (fonts.conf, ATM.INI).

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "library.h"
+#include "core/library.h"
 #include "plat/kernel.h"
 #include "platform/fonts/pinned_fonts.h"
 #include "qt_backend.h"

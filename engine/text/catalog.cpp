@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "core/library.h"
-#include "font_list.h"
-#include "font_select.h"
+#include "text/font_list.h"
+#include "text/font_select.h"
 #include "plat/fonts.h"
 #include "plat/gdi.h"
 #include "plat/kernel.h"
@@ -65,8 +65,8 @@ void ReleaseAtm(FontState& s) {
 }
 
 // The font list file while it is written, and the choice of the default entry.
-struct CatalogueBuild {
-  explicit CatalogueBuild(FontState& s) : state(s) {}
+struct CatalogBuild {
+  explicit CatalogBuild(FontState& s) : state(s) {}
 
   FontState& state;
   plat::HFILE file = plat::HFILE_ERROR;
@@ -97,7 +97,7 @@ struct CatalogueBuild {
 
 int AddTrueTypeMember(const plat::ENUMLOGFONT* font, const plat::NEWTEXTMETRIC*, int fontType, intptr_t data) {
   if (!(fontType & plat::TRUETYPE_FONTTYPE)) return 1;
-  auto& build = *reinterpret_cast<CatalogueBuild*>(data);
+  auto& build = *reinterpret_cast<CatalogBuild*>(data);
   const std::string name = font->elfFullName[0] ? font->elfFullName : font->elfLogFont.lfFaceName;
   if (name.size() >= kFontNameLimit) return 1;
   FontListEntry entry{name, name, static_cast<int16_t>(font->elfLogFont.lfWeight), font->elfLogFont.lfItalic,
@@ -110,7 +110,7 @@ int AddTrueTypeMember(const plat::ENUMLOGFONT* font, const plat::NEWTEXTMETRIC*,
 
 int EnumerateFamily(const plat::ENUMLOGFONT* font, const plat::NEWTEXTMETRIC*, int fontType, intptr_t data) {
   if (fontType & plat::TRUETYPE_FONTTYPE) {
-    const auto& build = *reinterpret_cast<const CatalogueBuild*>(data);
+    const auto& build = *reinterpret_cast<const CatalogBuild*>(data);
     plat::EnumFontFamilies(build.dc, font->elfLogFont.lfFaceName, AddTrueTypeMember, data);
   }
   return 1;
@@ -118,7 +118,7 @@ int EnumerateFamily(const plat::ENUMLOGFONT* font, const plat::NEWTEXTMETRIC*, i
 
 // Without "Arial Bold", the font the system gives for Arial bold stands in, under its
 // own name, before the first entry does.
-void ChooseSystemStandIn(CatalogueBuild& build) {
+void ChooseSystemStandIn(CatalogBuild& build) {
   if (build.defaultByName) return;
   char name[kFontNameCapacity + 1] = {};
   if (plat::MatchFontFullName(kDefaultFamily, plat::FW_BOLD, plat::FALSE, name, static_cast<int>(sizeof name)) <= 0)
@@ -128,7 +128,7 @@ void ChooseSystemStandIn(CatalogueBuild& build) {
   if (match != build.trueType.end()) build.state.DefaultFontEntry = *match;
 }
 
-void AddTrueTypeFonts(CatalogueBuild& build) {
+void AddTrueTypeFonts(CatalogBuild& build) {
   build.dc = plat::CreateCompatibleDC(plat::HDC{});
   plat::EnumFontFamilies(build.dc, nullptr, EnumerateFamily, reinterpret_cast<intptr_t>(&build));
   if (build.dc) plat::DeleteDC(build.dc);
@@ -205,7 +205,7 @@ bool SkipToFontsSection(plat::TextFile& ini, char* line) {
   return false;
 }
 
-void AddAtmFonts(CatalogueBuild& build) {
+void AddAtmFonts(CatalogBuild& build) {
   plat::TextFile ini;
   if (!plat::TextReset(ini, AtmSettingsPath().c_str())) return;
   char line[plat::kTextLineMax + 1];
@@ -226,7 +226,7 @@ void AddAtmFonts(CatalogueBuild& build) {
 // ---- The load stage ---------------------------------------------------------------------
 
 void BuildFontList(FontState& s) {
-  CatalogueBuild build{s};
+  CatalogBuild build{s};
   build.file = plat::_lcreat(s.listPath.c_str(), 0);
   if (build.file == plat::HFILE_ERROR) return;
   AddTrueTypeFonts(build);

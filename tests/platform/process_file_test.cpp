@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "plat/fonts.h"
+#include "plat/kernel.h"
 #include "support/temp_folder.h"
 
 namespace {

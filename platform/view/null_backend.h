@@ -1,5 +1,5 @@
 // The null backend: no display. Whatever would ask the user is answered by hooks
-// (tests set them through the Session fixture); without a hook the answer is
+// (the test Session sets them); without a hook the answer is
 // Cancel. Input never arrives by itself.
 #pragma once
 
@@ -8,14 +8,14 @@
 
 #include "view/backend.h"
 
-namespace plat::testing {
+namespace plat::view {
 
 using PopupChooser = std::function<UINT(HMENU menu, HWND owner)>;
-using FileChooser = std::function<bool(const view::FileRequest& request, std::string* path)>;
+using FileChooser = std::function<bool(const FileRequest& request, std::string* path)>;
 using BeepListener = std::function<void(UINT type)>;
 
 void SetPopupChooser(PopupChooser chooser);
 void SetFileChooser(FileChooser chooser);
 void SetBeepListener(BeepListener listener);
 
-}  // namespace plat::testing
+}  // namespace plat::view

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "plat/fonts.h"
 #include "plat/kernel.h"
 
 namespace plat {

@@ -1,7 +1,7 @@
 // The null backend: views are not made; questions go to the test's hooks.
-#include "testing/null_backend.h"
+#include "view/null_backend.h"
 
-namespace plat::testing {
+namespace plat::view {
 
 namespace {
 
@@ -27,7 +27,7 @@ void Nothing() {}
 
 UINT AskPopup(HMENU menu, POINT, HWND owner) { return TheHooks().popup ? TheHooks().popup(menu, owner) : 0; }
 
-bool AskFile(const view::FileRequest& request, std::string* path) {
+bool AskFile(const FileRequest& request, std::string* path) {
   return TheHooks().file ? TheHooks().file(request, path) : false;
 }
 
@@ -35,7 +35,7 @@ void Beep(UINT type) {
   if (TheHooks().beep) TheHooks().beep(type);
 }
 
-const view::Backend kNullBackend = {
+const Backend kNullBackend = {
     "null",  NoWindow, NoWindow, NoChange, NoPixels, NoWindow, NoMenu, NoCursor, NoMove,
     NoInput, Nothing,  Nothing,  AskPopup, AskFile,  Beep,     Nothing,
 };
@@ -46,10 +46,6 @@ void SetPopupChooser(PopupChooser chooser) { TheHooks().popup = std::move(choose
 void SetFileChooser(FileChooser chooser) { TheHooks().file = std::move(chooser); }
 void SetBeepListener(BeepListener listener) { TheHooks().beep = std::move(listener); }
 
-}  // namespace plat::testing
-
-namespace plat::view {
-
-const Backend& NullBackend() { return testing::kNullBackend; }
+const Backend& NullBackend() { return kNullBackend; }
 
 }  // namespace plat::view
