@@ -2,19 +2,22 @@
 # Makes the suite's distribution folder: scripts/make-distribution.sh OUT [BUILD]
 # OUT gets the installer (which runs from there, with the libraries it needs), the
 # file list D-1.DSK, README.TXT, and every file to install compressed by mscompress.
-# BUILD is the build folder to take the programs from (default build-dist, made here).
+# BUILD is a built tree to take the programs from as it is; without it a release build
+# is made in build-dist.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:?usage: scripts/make-distribution.sh OUT [BUILD]}"
-build="${2:-$root/build-dist}"
 
-"$root/scripts/setup.sh"
-if [ ! -f "$build/CMakeCache.txt" ]; then
+if [ -n "${2:-}" ]; then
+  build="$2"
+else
+  build="$root/build-dist"
+  "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLYPHORA_BENCH=OFF > /dev/null
+  targets=(glyphora_install platform platform_qt vxcore)
+  if cmake --build "$build" --target help | grep -q '^\.\.\. glyphwin$'; then targets+=(glyphwin); fi
+  cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" > /dev/null
 fi
-targets=(glyphora_install platform platform_qt vxcore)
-if cmake --build "$build" --target help | grep -q '^\.\.\. glyphwin$'; then targets+=(glyphwin); fi
-cmake --build "$build" --parallel "${GLYPHORA_JOBS:-6}" --target "${targets[@]}" > /dev/null
 
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
