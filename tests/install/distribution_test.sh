@@ -39,8 +39,12 @@ entry="$XDG_DATA_HOME/applications/glyphora-glyphwin.desktop"
 grep -qF "Exec=\"$target/glyphwin\" %f" "$entry" || fail "the menu entry does not start the installed editor"
 report="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: $report"
 
-if [ -x "$target/glyphwin" ]; then
-  sample="$(ls "$root"/resources/samples/*.gyf | head -n 1)"
+shopt -s nullglob
+samples=("$root"/resources/samples/*.gyf)
+if [ -x "$target/glyphwin" ] && [ ${#samples[@]} -eq 0 ]; then
+  echo "no sample document in resources/samples: the installed glyphwin's export is not tried"
+elif [ -x "$target/glyphwin" ]; then
+  sample="${samples[0]}"
   QT_QPA_PLATFORM=offscreen "$target/glyphwin" --export-png "$sample" "$work/sample.png" ||
     fail "the installed glyphwin could not export"
   python3 -c "from PIL import Image; Image.open('$work/sample.png').verify()" || fail "the export is no PNG"
