@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "plat/gdi.h"
@@ -31,28 +30,12 @@ plat::COLORREF PixelAt(int x, int y) {
 }
 
 // A memory DC with a bitmap of the screen's depth.
-struct Surface {
-  plat::HDC dc = plat::CreateCompatibleDC(plat::HDC{});
-  plat::HBITMAP bitmap;
-  plat::HGDIOBJ previous;
-  Surface(int w, int h) : bitmap(plat::CreateCompatibleBitmap(plat::HDC{}, w, h)), previous(plat::SelectObject(dc, bitmap)) {}
-  ~Surface() {
-    plat::SelectObject(dc, previous);
-    plat::DeleteObject(bitmap);
-    plat::DeleteDC(dc);
-  }
-  // The bitmap handed over, the surface left without one.
-  plat::HBITMAP release() {
-    plat::SelectObject(dc, previous);
-    previous = plat::HGDIOBJ{};
-    return std::exchange(bitmap, plat::HBITMAP{});
-  }
-};
+using Surface = plat::MemoryBitmap;
 
 std::unique_ptr<Surface> Picture(int w, int h) {
-  auto s = std::make_unique<Surface>(w, h);
+  auto s = std::make_unique<Surface>(plat::HDC{}, w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) plat::SetPixel(s->dc, x, y, PixelAt(x, y));
+    for (int x = 0; x < w; ++x) plat::SetPixel(s->dc(), x, y, PixelAt(x, y));
   return s;
 }
 
@@ -68,7 +51,7 @@ const std::string& LargeFile() {
   static const std::string path = [] {
     const std::string p = Folder() + "/large.bmp";
     const auto picture = Picture(kFileWidth, kFileHeight);
-    VX_WRITEBITMAPFILE(picture->dc, p.c_str(), picture->bitmap);
+    VX_WRITEBITMAPFILE(picture->dc(), p.c_str(), picture->bitmap());
     return p;
   }();
   return path;
@@ -105,7 +88,7 @@ void BM_WriteBitmapFile(benchmark::State& state) {
   const auto picture = Picture(kFileWidth, kFileHeight);
   const std::string path = Folder() + "/written.bmp";
   for (auto _ : state)
-    if (VX_WRITEBITMAPFILE(picture->dc, path.c_str(), picture->bitmap) != 0) state.SkipWithError("write failed");
+    if (VX_WRITEBITMAPFILE(picture->dc(), path.c_str(), picture->bitmap()) != 0) state.SkipWithError("write failed");
   CountPixels(state, kFileWidth * kFileHeight);
 }
 BENCHMARK(BM_WriteBitmapFile)->Unit(benchmark::kMillisecond);
@@ -137,7 +120,7 @@ BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond);
 // The image painted rotated and doubled about the canvas centre; with state.range(0) a
 // circular clip path as well.
 void BM_RotatedImage(benchmark::State& state) {
-  Surface canvas(kCanvasWidth, kCanvasHeight);
+  Surface canvas(plat::HDC{}, kCanvasWidth, kCanvasHeight);
   const auto picture = Picture(kImageWidth, kImageHeight);
   int16_t ctx = 0;
   VX_START(&ctx);
@@ -154,11 +137,11 @@ void BM_RotatedImage(benchmark::State& state) {
   VX_TRANSLATE(ctx, -0.5, -0.5, nullptr);
   for (auto _ : state) {
     state.PauseTiming();
-    Surface copy(kImageWidth, kImageHeight);
-    plat::BitBlt(copy.dc, 0, 0, kImageWidth, kImageHeight, picture->dc, 0, 0, plat::SRCCOPY);
+    Surface copy(plat::HDC{}, kImageWidth, kImageHeight);
+    plat::BitBlt(copy.dc(), 0, 0, kImageWidth, kImageHeight, picture->dc(), 0, 0, plat::SRCCOPY);
     const plat::HBITMAP bitmap = copy.release();
     state.ResumeTiming();
-    VX_IMAGEWINBMP(ctx, canvas.dc, bitmap, 3, plat::HPALETTE{});
+    VX_IMAGEWINBMP(ctx, canvas.dc(), bitmap, 3, plat::HPALETTE{});
   }
   VX_QUIT(&ctx);
   CountPixels(state, kPaintedPixels);

@@ -80,18 +80,17 @@ const std::vector<Shape>& Shapes(const FamilyInfo& f, int size) {
 
 // Our GDI drawing into a 24-bit bitmap through a memory DC.
 struct OursCanvas {
+  plat::MemoryBitmap memory;
   plat::HDC dc;
-  plat::HBITMAP bitmap;
-  plat::HGDIOBJ brush, pen, oldBitmap, oldBrush, oldPen;
+  plat::HGDIOBJ brush, pen, oldBrush, oldPen;
   bool fill;
 
   OursCanvas(const FamilyInfo& f, int size)
-      : dc(plat::CreateCompatibleDC(plat::HDC{})),
-        bitmap(plat::CreateBitmap(kCanvasWidth, kCanvasHeight, 1, 24, nullptr)),
+      : memory(plat::HDC{}, kCanvasWidth, kCanvasHeight, 24),
+        dc(memory.dc()),
         brush(plat::CreateSolidBrush(plat::RGB(200, 30, 60))),
         pen(f.fillMode ? plat::GetStockObject(plat::NULL_PEN)
                        : plat::CreatePen(plat::PS_SOLID, PenWidth(size), plat::RGB(20, 90, 200))),
-        oldBitmap(plat::SelectObject(dc, bitmap)),
         oldBrush(plat::SelectObject(dc, brush)),
         oldPen(plat::SelectObject(dc, pen)),
         fill(f.fillMode != 0) {
@@ -100,11 +99,8 @@ struct OursCanvas {
   ~OursCanvas() {
     plat::SelectObject(dc, oldPen);
     plat::SelectObject(dc, oldBrush);
-    plat::SelectObject(dc, oldBitmap);
     plat::DeleteObject(pen);
     plat::DeleteObject(brush);
-    plat::DeleteObject(bitmap);
-    plat::DeleteDC(dc);
   }
   OursCanvas(const OursCanvas&) = delete;
   OursCanvas& operator=(const OursCanvas&) = delete;

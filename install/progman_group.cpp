@@ -24,12 +24,12 @@ struct ExecuteCommand {
   DWORD blockSize;
 };
 
-std::string ProgramPath(const std::string& dir) {
+std::string ItemProgram(const std::string& dir) {
   return IsDrivePath(dir) ? dir + "\\glyphwin.exe" : dir + "/glyphwin";
 }
 
 std::vector<ExecuteCommand> Commands(const std::string& dir) {
-  const std::string program = ProgramPath(dir);
+  const std::string program = ItemProgram(dir);
   return {{"[CreateGroup(Drawing Programs,DRAW.GRP)]", kShortBlock},
           {"[ShowGroup(Drawing Programs,1)]", kShortBlock},
           {"[AddItem(" + program + ",Glyphwin," + program + ",0)]", kItemBlock}};

@@ -139,7 +139,7 @@ void ShowReadme() {
 }
 
 std::string OwnSourceRoot() {
-  const std::string path = ProgramPath();
+  const std::string path = ProgramFilePath();
   return path.substr(0, path.rfind('/') + 1);
 }
 

@@ -57,6 +57,9 @@ struct GState {
   bool hasCurrentPoint() const { return LastElement != kNoElement; }
 };
 
+struct OutputOps;
+extern const OutputOps kRasterOutput;
+
 struct EngineContext {
   int16_t Handle = 0;          // the context's own handle, for the client procedures
   GState GStates[kMaxLevels];  // GStates[Level - 1] is the current level
@@ -74,6 +77,7 @@ struct EngineContext {
   double StartTime = 0;
   LockedBlock EpsFileBuffer;
   plat::RECT LastPolygonBox{};  // box of the device polygons last painted
+  const OutputOps* Output = &kRasterOutput;  // EPS from VX_OUTPUTEPSFILE to VX_ENDEPSOUTPUT
 
   GState& current() { return GStates[Level - 1]; }
   const GState& current() const { return GStates[Level - 1]; }

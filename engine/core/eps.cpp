@@ -8,7 +8,7 @@
 #include "core/color.h"
 #include "core/library.h"
 #include "core/numbers.h"
-#include "core/paint.h"
+#include "core/output.h"
 #include "core/path.h"
 #include "core/polygons.h"
 #include "plat/kernel.h"
@@ -175,9 +175,7 @@ bool OpenClipGroup(EngineContext& c) {
   return true;
 }
 
-}  // namespace
-
-void WriteEpsFill(EngineContext& c, int rule, bool withStroke) {
+void WriteFill(EngineContext& c, int rule, bool withStroke) {
   WriteEpsColor(c);
   if (!PreparePathForPainting(c)) return;
   AppendClosePath(c);  // as the device fill closes it: a kept path is the same in both outputs
@@ -193,7 +191,15 @@ void WriteEpsFill(EngineContext& c, int rule, bool withStroke) {
   if (clipped) EpsLine(c, "gr");
 }
 
-void WriteEpsStroke(EngineContext& c) {
+}  // namespace
+
+void WriteEpsFill(EngineContext& c, plat::HDC, int16_t rule) { WriteFill(c, rule, false); }
+
+void WriteEpsFillStroke(EngineContext& c, plat::HDC, int16_t rule) { WriteFill(c, rule, true); }
+
+void WriteEpsErasePage(EngineContext& c, plat::HDC) { EpsLine(c, "erasepage"); }
+
+void WriteEpsStroke(EngineContext& c, plat::HDC) {
   WriteEpsLineWidth(c, c.current().LineWidth);
   WriteEpsColor(c);
   if (!PreparePathForPainting(c)) return;
@@ -226,6 +232,7 @@ int16_t VX_OUTPUTEPSFILE(int16_t ctx, const char* fileName, int16_t append, int1
   WriteHeader(*c, IntRect{llx, lly, urx, ury}, Cut(title, kMaxStartText), Cut(creationDate, kMaxStartText),
               Cut(comment, kMaxStartText));
   WriteProlog(*c);
+  c->Output = &kEpsOutput;
   return VX_OK;
 }
 
@@ -242,6 +249,7 @@ int16_t VX_ENDEPSOUTPUT(int16_t ctx, int16_t showpage, int16_t endOfTransmission
     ReleaseBuffer(*c);
     return VX_ERR_EPSFILE;
   }
+  c->Output = &kRasterOutput;
   EpsLine(*c, "end");
   if (showpage != 0) EpsLine(*c, "showpage");
   if (endOfTransmission != 0) plat::TextWrite(c->EpsFile, "\x04");

@@ -30,8 +30,11 @@ void WriteEpsColor(EngineContext& c);
 // The line width in device units as "w sl".
 void WriteEpsLineWidth(EngineContext& c, double lineWidth);
 
-// The painting calls' lines. A fill with a stroke writes the remembered stroke state.
-void WriteEpsFill(EngineContext& c, int rule, bool withStroke);
-void WriteEpsStroke(EngineContext& c);
+// The EPS output's painting routines (core/output.h); the fill with a stroke writes
+// the remembered stroke state.
+void WriteEpsFill(EngineContext& c, plat::HDC dc, int16_t rule);
+void WriteEpsStroke(EngineContext& c, plat::HDC dc);
+void WriteEpsFillStroke(EngineContext& c, plat::HDC dc, int16_t rule);
+void WriteEpsErasePage(EngineContext& c, plat::HDC dc);
 
 }  // namespace vx

@@ -67,6 +67,26 @@ Point RelativeToCurrent(const GState& g, Point d) {
 
 }  // namespace
 
+namespace {
+
+// The kind of the last element of the run start..end, kNoElement for an empty run.
+uint8_t LastElementKind(const ElementStore& store, int16_t start, int16_t end) {
+  uint8_t kind = kNoElement;
+  store.forEach(start, end, [&](const PathElement& e) { kind = e.kind; });
+  return kind;
+}
+
+}  // namespace
+
+bool PreparePathForPainting(EngineContext& c) {
+  GState& g = c.current();
+  if (g.LastElement == kMoveTo) {
+    g.PathEnd = static_cast<int16_t>(g.PathEnd - ElementCost(kMoveTo));
+    g.LastElement = LastElementKind(c.PathStore, g.PathStart, g.PathEnd);
+  }
+  return g.PathEnd > g.PathStart + 25;
+}
+
 }  // namespace vx
 
 using namespace vx;

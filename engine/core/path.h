@@ -16,6 +16,10 @@ void AppendClosePath(EngineContext& c);
 // Appends an element whose points are in device space, with the same rules.
 bool AppendDeviceElement(EngineContext& c, const PathElement& e);
 
+// Removes a trailing moveto (keeping LastElement consistent) and tells whether the path
+// is long enough to paint: at least a moveto and one segment.
+bool PreparePathForPainting(EngineContext& c);
+
 // The current point taken back to user space; the level has one.
 Point CurrentUserPoint(const GState& g);
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/paint.h"
+#include "core/output.h"
 #include "core/path.h"
 
 namespace vx {

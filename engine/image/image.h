@@ -52,7 +52,8 @@ struct UnitSquare {
 };
 UnitSquare DeviceCorners(const GState& g);
 
-void WriteEpsImage(EngineContext& c, const ImageSource& source, const ImageJob& job);
+// The image slots of the EPS and raster outputs (core/output.h).
+void WriteEpsImage(EngineContext& c, plat::HDC dc, const ImageSource& source, const ImageJob& job);
 void PaintImageOnDevice(EngineContext& c, plat::HDC dc, const ImageSource& source, const ImageJob& job);
 
 }  // namespace vx

@@ -4,13 +4,13 @@
 // image stretched to its device size, and only pixels inside the clip region are put.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "core/color.h"
 #include "core/eps.h"
+#include "core/polygons.h"
+#include "core/raster_paint.h"
 #include "image/image.h"
 #include "plat/gdi.h"
-#include "core/polygons.h"
 
 namespace vx {
 
@@ -170,51 +170,33 @@ struct MonochromeInfo {
   plat::RGBQUAD colors[2];
 };
 
-// The clip region over the box, rendered band by band into a monochrome stencil: each
-// segment of the clip path filled in black with its rule, only what all of them cover
-// inside. Without a clip path everything is inside and the box is one band.
+// The clip region over the box, rendered band by band into a monochrome stencil
+// (core/raster_paint.h): only what all segments of the clip path cover is inside.
+// Without a clip path everything is inside and the box is one band.
 class ClipStencil {
  public:
-  ClipStencil(EngineContext& c, plat::HDC target, plat::RECT box) : box_(box) {
-    const GState& g = c.current();
-    clipped_ = HasClipPath(g);
+  ClipStencil(EngineContext& c, plat::HDC target, plat::RECT box) : box_(box), g_(c.current()) {
+    clipped_ = HasClipPath(g_);
     rows_ = std::max<int>(0, box_.bottom - box_.top);
     if (!clipped_) return;
-    minInt_ = g.MinInt, maxInt_ = g.MaxInt;
     segments_ = ClipSegments(c);
     for (const ClipSegment& segment : segments_) box_ = IntersectRects(box_, PolygonBounds(segment.polygons, 0));
     if (segments_.empty()) box_.right = box_.left;
     if (box_.right <= box_.left || box_.bottom <= box_.top) return;
     openBand(target);
   }
-  ~ClipStencil() {
-    if (previous_) plat::SelectObject(dc_, previous_);
-    if (bitmap_) plat::DeleteObject(bitmap_);
-    if (dc_) plat::DeleteDC(dc_);
-  }
-  ClipStencil(const ClipStencil&) = delete;
-  ClipStencil& operator=(const ClipStencil&) = delete;
 
   // The area to paint: the box, narrowed to the clip region's box; empty when the
   // stencil cannot be made.
-  plat::RECT area() const { return clipped_ && !bitmap_ ? plat::RECT{} : box_; }
+  plat::RECT area() const { return clipped_ && !mask_.ok() ? plat::RECT{} : box_; }
   int bandRows() const { return std::max(1, rows_); }
 
   // Renders the band of rows that starts at top: false when the device fails.
   bool render(int top) {
     if (!clipped_) return true;
     top_ = top;
-    const int width = box_.right - box_.left;
-    for (size_t i = 0; i < segments_.size(); ++i) {
-      plat::PatBlt(dc_, 0, 0, width, rows_, plat::WHITENESS);
-      PolygonList shifted = segments_[i].polygons;
-      TranslatePolygons(shifted, -box_.left, -top, minInt_, maxInt_);
-      plat::SetPolyFillMode(dc_, segments_[i].marker == kClipEvenOdd ? plat::ALTERNATE : plat::WINDING);
-      FillPolygons(dc_, shifted);
-      if (!readBand(i == 0 ? bits_ : segmentBits_)) return false;
-      if (i > 0) std::transform(bits_.begin(), bits_.end(), segmentBits_.begin(), bits_.begin(), std::bit_or<>());
-    }
-    return true;
+    DrawClipMask(mask_.dc(), scratch_.dc(), segments_, -box_.left, -top, box_.right - box_.left, rows_, g_);
+    return readBand();
   }
 
   bool inside(int x, int y) const {
@@ -228,42 +210,36 @@ class ClipStencil {
   void openBand(plat::HDC target) {
     const int width = box_.right - box_.left;
     rows_ = std::clamp(kStencilPixels / width, 1, box_.bottom - box_.top);
-    dc_ = plat::CreateCompatibleDC(target);
-    while (dc_ && !bitmap_) {
-      bitmap_ = plat::CreateBitmap(width, rows_, 1, 1, nullptr);
-      if (!bitmap_ && rows_ == 1) return;
-      if (!bitmap_) rows_ /= 2;
+    while (!(mask_.open(target, width, rows_, 1) && scratch_.open(target, width, rows_, 1))) {
+      if (rows_ == 1) {
+        mask_.close();
+        return;
+      }
+      rows_ /= 2;
     }
-    if (!dc_) return;
-    previous_ = plat::SelectObject(dc_, bitmap_);
-    plat::SelectObject(dc_, plat::GetStockObject(plat::NULL_PEN));
-    plat::SelectObject(dc_, plat::GetStockObject(plat::BLACK_BRUSH));
     rowBytes_ = (static_cast<size_t>(width) + 31) / 32 * 4;
     bits_.resize(rowBytes_ * static_cast<size_t>(rows_));
-    if (segments_.size() > 1) segmentBits_.resize(bits_.size());
   }
 
-  bool readBand(std::vector<uint8_t>& out) const {
+  bool readBand() {
     MonochromeInfo info{};
     info.header.biWidth = box_.right - box_.left;
     info.header.biHeight = -rows_;  // top row first
     info.header.biBitCount = 1;
     const auto lines = static_cast<plat::UINT>(rows_);
-    return plat::GetDIBits(dc_, bitmap_, 0, lines, out.data(), reinterpret_cast<plat::BITMAPINFO*>(&info),
-                           plat::DIB_RGB_COLORS) == rows_;
+    return plat::GetDIBits(mask_.dc(), mask_.bitmap(), 0, lines, bits_.data(),
+                           reinterpret_cast<plat::BITMAPINFO*>(&info), plat::DIB_RGB_COLORS) == rows_;
   }
 
   plat::RECT box_;
+  const GState& g_;
   bool clipped_ = false;
   int rows_ = 0;
   int top_ = 0;
-  int16_t minInt_ = 0, maxInt_ = 0;
   std::vector<ClipSegment> segments_;
-  plat::HDC dc_;
-  plat::HBITMAP bitmap_;
-  plat::HGDIOBJ previous_;
+  plat::MemoryBitmap mask_, scratch_;
   size_t rowBytes_ = 0;
-  std::vector<uint8_t> bits_, segmentBits_;
+  std::vector<uint8_t> bits_;
 };
 
 // Consecutive pixels of one device row, put onto the device with one transfer.

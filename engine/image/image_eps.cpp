@@ -117,7 +117,7 @@ class EpsImageWriter {
 
 }  // namespace
 
-void WriteEpsImage(EngineContext& c, const ImageSource& source, const ImageJob& job) {
+void WriteEpsImage(EngineContext& c, plat::HDC, const ImageSource& source, const ImageJob& job) {
   const EpsForm form = FormOf(job, source.depth());
   if (form == EpsForm::kNone) return;
   const std::vector<uint32_t> pixels = source.pixels();

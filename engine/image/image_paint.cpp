@@ -1,7 +1,7 @@
-// The image exports: the common start, then device painting or EPS image data.
+// The image exports: the common start, then the context's output paints.
 #include <new>
 
-#include "core/eps.h"
+#include "core/output.h"
 #include "image/image.h"
 #include "plat/gdi.h"
 
@@ -17,11 +17,7 @@ void PaintImage(int16_t ctx, plat::HDC dc, plat::HBITMAP bitmap, plat::HPALETTE 
     const ImageSource source(dc, bitmap, palette);
     EngineContext* c = ContextOf(ctx);
     if (!c || !source.paintable()) return;
-    if (EpsActive(*c)) {
-      WriteEpsImage(*c, source, job);
-    } else {
-      PaintImageOnDevice(*c, dc, source, job);
-    }
+    c->Output->image(*c, dc, source, job);
   } catch (const std::bad_alloc&) {
   }
 }

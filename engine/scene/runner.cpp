@@ -1,5 +1,8 @@
 #include "scene/runner.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "plat/gdi.h"
@@ -34,34 +37,32 @@ IntRect SceneBounds(const Scene& scene) {
 
 }  // namespace
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height) {
-  dc_ = plat::CreateCompatibleDC(plat::HDC{});
-  bitmap_ = plat::CreateCompatibleBitmap(plat::HDC{}, width, height);
-  if (dc_ && bitmap_) previous_ = plat::SelectObject(dc_, bitmap_);
+Canvas::Canvas(int width, int height) : width_(width), height_(height), memory_(plat::HDC{}, width, height) {
   erase();
 }
 
-Canvas::~Canvas() {
-  if (previous_) plat::SelectObject(dc_, previous_);
-  if (bitmap_) plat::DeleteObject(bitmap_);
-  if (dc_) plat::DeleteDC(dc_);
-}
-
-void Canvas::erase() const { plat::PatBlt(dc_, 0, 0, width_, height_, plat::WHITENESS); }
+void Canvas::erase() const { plat::PatBlt(dc(), 0, 0, width_, height_, plat::WHITENESS); }
 
 std::unique_ptr<plat::Surface> Canvas::surface() const {
+  try {
+    return readSurface();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+std::unique_ptr<plat::Surface> Canvas::readSurface() const {
   plat::BITMAPINFO info{};
   info.bmiHeader.biWidth = width_;
   info.bmiHeader.biHeight = -height_;  // top-down rows
   info.bmiHeader.biBitCount = 24;
   const size_t stride = (static_cast<size_t>(width_) * 3 + 3) / 4 * 4;
   std::vector<uint8_t> rows(stride * static_cast<size_t>(height_));
-  plat::SelectObject(dc_, previous_);
-  const int got = plat::GetDIBits(dc_, bitmap_, 0, static_cast<plat::UINT>(height_), rows.data(), &info,
+  const int got = plat::GetDIBits(dc(), memory_.bitmap(), 0, static_cast<plat::UINT>(height_), rows.data(), &info,
                                   plat::DIB_RGB_COLORS);
-  plat::SelectObject(dc_, bitmap_);
   if (got != height_) return nullptr;
   auto surface = plat::MakeSurface(width_, height_, 24, plat::RGB(255, 255, 255));
+  if (!surface) return nullptr;
   for (int y = 0; y < height_; ++y) {
     const uint8_t* p = rows.data() + stride * static_cast<size_t>(y);
     for (int x = 0; x < width_; ++x, p += 3) surface->row(y)[x] = plat::PixelFromColor(plat::RGB(p[2], p[1], p[0]));
@@ -69,10 +70,31 @@ std::unique_ptr<plat::Surface> Canvas::surface() const {
   return surface;
 }
 
+namespace {
+
+// Whether the path element a verb appends fits the path store; a refused one is an error.
+bool ElementFits(const Runner& runner, const Verb& verb) {
+  if (verb.element == kNoElement) return true;
+  const int end = VX_CURRENTGSTACKPTR(runner.ctx);
+  return verb.element == kClosePath ? ByteElementFits(end) : PointElementFits(end, ElementCost(verb.element));
+}
+
+std::string BitmapError(const Scene& scene) {
+  return "cannot make a bitmap of " + std::to_string(scene.width) + " x " + std::to_string(scene.height);
+}
+
+// "cannot write PATH: <reason>", the reason from errno as the failed write left it.
+std::string WriteError(const std::string& path, int error) {
+  return "cannot write " + path + ": " + (error != 0 ? std::strerror(error) : "the file could not be written");
+}
+
+}  // namespace
+
 bool RunOperations(Runner& runner, const Scene& scene) {
   for (const Operation& op : scene.operations) {
     runner.text = op.text;
-    if (op.verb->run) op.verb->run(runner, op.operands.data());
+    if (!ElementFits(runner, *op.verb)) runner.error = std::string("the path is full: '") + op.verb->name + "' does not fit";
+    if (runner.error.empty() && op.verb->run) op.verb->run(runner, op.operands.data());
     if (!runner.error.empty()) {
       runner.error = "line " + std::to_string(op.line) + ": " + runner.error;
       return false;
@@ -105,7 +127,7 @@ bool SetUpRunner(const Context& context, const Scene& scene, int16_t keepDeviceA
 
 bool RunOnCanvas(const Scene& scene, const Canvas& canvas, std::string& error) {
   if (!canvas.ready()) {
-    error = "cannot make a bitmap of " + std::to_string(scene.width) + " x " + std::to_string(scene.height);
+    error = BitmapError(scene);
     return false;
   }
   Context context;
@@ -123,7 +145,7 @@ std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::strin
   Canvas canvas(scene.width, scene.height);
   if (!RunOnCanvas(scene, canvas, error)) return nullptr;
   auto surface = canvas.surface();
-  if (!surface) error = "cannot read the rendering back";
+  if (!surface) error = BitmapError(scene);
   return surface;
 }
 
@@ -132,8 +154,13 @@ bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& er
   if (!RunOnCanvas(scene, canvas, error)) return false;
   if (pngPath.empty()) return true;
   const auto surface = canvas.surface();
-  if (!surface || !plat::WriteSurfacePng(*surface, pngPath.c_str())) {
-    error = "cannot write " + pngPath;
+  if (!surface) {
+    error = BitmapError(scene);
+    return false;
+  }
+  errno = 0;
+  if (!plat::WriteSurfacePng(*surface, pngPath.c_str())) {
+    error = WriteError(pngPath, errno);
     return false;
   }
   return true;
@@ -145,14 +172,16 @@ bool WriteSceneEps(const Scene& scene, const std::string& epsPath, int digits, s
   // Device space is PostScript's own: one unit per point, y up.
   if (!SetUpRunner(context, scene, 1, runner, error)) return false;
   const IntRect bounds = SceneBounds(scene);
+  errno = 0;
   if (VX_OUTPUTEPSFILE(runner.ctx, epsPath.c_str(), 0, 0, 0, bounds.right, bounds.bottom,
                        nullptr, nullptr, nullptr, static_cast<int16_t>(digits)) != 0) {
-    error = "cannot write " + epsPath;
+    error = WriteError(epsPath, errno);
     return false;
   }
   const bool ran = RunOperations(runner, scene);
+  errno = 0;
   if (VX_ENDEPSOUTPUT(runner.ctx, 1, 0) != 0 && ran) {
-    error = "cannot write " + epsPath;
+    error = WriteError(epsPath, errno);
     return false;
   }
   if (!ran) error = runner.error;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "plat/gdi.h"
 #include "plat/surface.h"
 #include "plat/types.h"
 #include "scene/scene.h"
@@ -22,22 +23,20 @@ struct Runner {
 class Canvas {
  public:
   Canvas(int width, int height);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
 
-  bool ready() const { return static_cast<bool>(previous_); }
-  plat::HDC dc() const { return dc_; }
+  bool ready() const { return memory_.ok(); }
+  plat::HDC dc() const { return memory_.dc(); }
   // Makes every pixel white again.
   void erase() const;
-  // The pixels as a 24-bit surface, read through the DIB interface; null on failure.
+  // The pixels as a 24-bit surface, read through the DIB interface; null on failure,
+  // memory running short included.
   std::unique_ptr<plat::Surface> surface() const;
 
  private:
+  std::unique_ptr<plat::Surface> readSurface() const;
+
   int width_, height_;
-  plat::HDC dc_;
-  plat::HBITMAP bitmap_;
-  plat::HGDIOBJ previous_;
+  plat::MemoryBitmap memory_;
 };
 
 // Runs the scene on the canvas with the engine set up for it (one unit per pixel,

@@ -1,8 +1,9 @@
 #include "scene/scene.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -32,12 +33,66 @@ std::vector<std::string_view> Tokens(std::string_view line) {
   return tokens;
 }
 
+size_t SkipDigits(std::string_view s, size_t i) {
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+  return i;
+}
+
+// [+-] digits [. digits] or [+-] . digits, then [eE [+-] digits]: decimal only.
+bool IsNumberText(std::string_view s) {
+  size_t i = s.size() > 0 && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  const size_t whole = SkipDigits(s, i);
+  size_t end = whole;
+  if (end < s.size() && s[end] == '.') end = SkipDigits(s, end + 1);
+  if (end == i || (end == i + 1 && whole == i)) return false;  // no digit at all
+  if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
+    i = end + 1;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    end = SkipDigits(s, i);
+    if (end == i) return false;
+  }
+  return end == s.size();
+}
+
+// A number of the grammar above whose value is finite; one too small for a double is
+// taken as its nearest (subnormal or zero) value.
 bool ParseNumber(std::string_view token, double& value) {
+  if (!IsNumberText(token)) return false;
   const std::string text(token);
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && errno == 0 && std::isfinite(value);
+  value = std::strtod(text.c_str(), nullptr);
+  return std::isfinite(value);
+}
+
+constexpr size_t kShownToken = 40;
+
+// A token as messages show it: at most 40 characters, non-printing bytes as \xHH.
+std::string Shown(std::string_view token) {
+  std::string shown;
+  for (const char ch : token.substr(0, kShownToken)) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown.push_back(ch);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    }
+  }
+  if (token.size() > kShownToken) shown += "...";
+  return shown;
+}
+
+bool IsShort(double v) { return v == std::floor(v) && v >= INT16_MIN && v <= INT16_MAX; }
+
+std::string CheckShortOperands(const Operation& op) {
+  for (size_t i = 0; i < op.operands.size(); ++i) {
+    if ((op.verb->shortOperands & Short(static_cast<int>(i))) == 0 || IsShort(op.operands[i])) continue;
+    char number[32];
+    std::snprintf(number, sizeof number, "%.17g", op.operands[i]);
+    return "'" + std::string(op.verb->name) + "' takes a whole number from -32768 to 32767 as number " +
+           std::to_string(i + 1) + ", not " + number;
+  }
+  return {};
 }
 
 std::string Numbers(int n) { return std::to_string(n) + (n == 1 ? " number" : " numbers"); }
@@ -81,7 +136,7 @@ std::string ParseLine(std::string_view line, int lineNumber, Scene& scene) {
     if (!op.verb) {
       const bool numeric = !token.empty() && (std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '-' ||
                                               token[0] == '+' || token[0] == '.');
-      return LineError(lineNumber, (numeric ? "bad number '" : "unknown verb '") + std::string(token) + "'");
+      return LineError(lineNumber, (numeric ? "bad number '" : "unknown verb '") + Shown(token) + "'");
     }
     if (operands.size() != static_cast<size_t>(op.verb->operands))
       return LineError(lineNumber, "'" + std::string(op.verb->name) + "' takes " + Numbers(op.verb->operands) +
@@ -91,8 +146,10 @@ std::string ParseLine(std::string_view line, int lineNumber, Scene& scene) {
                                        (text ? "' takes no text" : "' takes a text in parentheses"));
     op.operands = std::move(operands);
     operands.clear();
+    if (std::string error = CheckShortOperands(op); !error.empty()) return LineError(lineNumber, error);
     op.text = text ? plat::Utf8ToCp1252(*text) : std::string();
     text.reset();
+    if (op.text.size() > INT16_MAX) return LineError(lineNumber, "a text of more than 32767 characters");
     if (IsSizeLine(op)) {
       if (std::string error = CheckSize(op, scene, scene.operations.empty()); !error.empty()) return error;
       continue;

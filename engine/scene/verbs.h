@@ -1,7 +1,10 @@
 // The table of scene verbs.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+
+#include "core/element_store.h"
 
 namespace vx::scene {
 
@@ -11,7 +14,12 @@ struct Verb {
   const char* name;
   int operands;
   void (*run)(Runner& runner, const double* operands);  // null for directives of the parser
+  unsigned shortOperands = 0;            // bit i set: operand i is a 16-bit whole number
+  uint8_t element = vx::kNoElement;      // the one path element the verb appends, if any
 };
+
+// Bit i for operand i of a verb that takes 16-bit whole numbers there.
+constexpr unsigned Short(int i) { return 1u << i; }
 
 // Null for a name that is no verb.
 const Verb* FindVerb(std::string_view name);

@@ -2,7 +2,6 @@
 // that paints every character as a filled or stroked path.
 #include <cmath>
 
-#include "core/paint.h"
 #include "core/path.h"
 #include "text/glyph.h"
 

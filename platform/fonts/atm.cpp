@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/copy_text.h"
-#include "plat/program.h"
 
 namespace plat {
 
@@ -43,8 +42,8 @@ HINSTANCE FindLoadedModule(const char* name) {
 }
 
 int GetModuleFileName(HINSTANCE module, char* out, int size) {
-  if (const AtmProvider* provider = ProviderOf(module)) return CopyCut(provider->fileName ? provider->fileName : "", out, size);
-  return module ? CopyCut(ProgramPath().c_str(), out, size) : 0;
+  const AtmProvider* provider = ProviderOf(module);
+  return CopyCut(provider && provider->fileName ? provider->fileName : "", out, size);
 }
 
 HINSTANCE LoadLibrary(const char* file) {

@@ -70,14 +70,36 @@ HFILE Adopt(int fd) {
   return id;
 }
 
+namespace {
+
+// Opened without blocking, so that a FIFO named by a document or a setting never waits
+// for a writer. Reading takes regular files only; writing also takes character devices
+// (the null and the always-full device). The descriptor blocks again once accepted.
+int OpenPlainFile(const char* path, int flags) {
+  const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  struct stat st {};
+  const bool reading = (flags & O_ACCMODE) == O_RDONLY;
+  const bool accepted = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || (!reading && S_ISCHR(st.st_mode)));
+  const bool blocking = accepted && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+  if (!blocking) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 HFILE _lopen(const char* path, int mode) {
   if (!path) return HFILE_ERROR;
-  return Adopt(::open(path, AccessFlags(mode) | O_CLOEXEC));
+  return Adopt(OpenPlainFile(path, AccessFlags(mode)));
 }
 
 HFILE _lcreat(const char* path, int) {
   if (!path) return HFILE_ERROR;
-  return Adopt(::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  return Adopt(OpenPlainFile(path, O_RDWR | O_CREAT | O_TRUNC));
 }
 
 int32_t _lread(HFILE file, void* buffer, uint32_t count) {

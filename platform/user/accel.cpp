@@ -25,6 +25,14 @@ bool Matches(const ACCEL& entry, const MSG& m) {
   return bool(entry.fVirt & FSHIFT) == Down(VK_SHIFT) && bool(entry.fVirt & FCONTROL) == Down(VK_CONTROL);
 }
 
+// A command whose item in the window's menu is grey or disabled is not sent.
+bool MenuRefuses(HWND window, WORD command) {
+  const HMENU menu = GetMenu(window);
+  if (!menu) return false;
+  const UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
+  return state != MF_ERROR && (state & (MF_GRAYED | MF_DISABLED)) != 0;
+}
+
 }  // namespace
 
 void ResetAccelerators() { Tables() = HandleTable<Table>(); }
@@ -53,7 +61,7 @@ int TranslateAccelerator(HWND window, HACCEL table, const MSG* message) {
   if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN) return FALSE;
   for (const ACCEL& entry : entries->entries) {
     if (!Matches(entry, *message)) continue;
-    SendMessage(window, WM_COMMAND, MAKEWPARAM(entry.cmd, 1), 0);
+    if (!MenuRefuses(window, entry.cmd)) SendMessage(window, WM_COMMAND, MAKEWPARAM(entry.cmd, 1), 0);
     return TRUE;
   }
   return FALSE;

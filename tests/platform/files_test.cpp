@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
@@ -98,6 +99,34 @@ TEST(Files, OpenFileTestsExistenceAndDeletesByName) {
   EXPECT_GT(OpenFile(path.c_str(), &info, OF_DELETE), 0);
   EXPECT_EQ(ReadFileBytes(path), "<missing>");
   EXPECT_EQ(OpenFile(path.c_str(), &info, OF_DELETE), HFILE_ERROR);
+}
+
+// A FIFO with no writer would block an open for reading for good; a device or a folder
+// named where a file is expected must not be read as one.
+TEST(Files, OnlyRegularFilesOpenForReadingAndNoOpenWaitsOnAFifo) {
+  TempFolder folder;
+  const std::string fifo = folder.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, folder.path(), std::string("/dev/zero")}) {
+    EXPECT_EQ(_lopen(path.c_str(), OF_READ), HFILE_ERROR) << path;
+    OFSTRUCT info;
+    EXPECT_EQ(OpenFile(path.c_str(), &info, OF_READ), HFILE_ERROR) << path;
+  }
+  EXPECT_EQ(_lopen(fifo.c_str(), OF_WRITE), HFILE_ERROR);
+  EXPECT_EQ(_lcreat(fifo.c_str(), 0), HFILE_ERROR);
+
+  const HFILE sink = _lopen("/dev/null", OF_WRITE);
+  ASSERT_NE(sink, HFILE_ERROR) << "writing still takes character devices";
+  EXPECT_EQ(_lwrite(sink, "abc", 3), 3);
+  _lclose(sink);
+
+  const std::string plain = folder.file("plain.bin");
+  WriteFileBytes(plain, "xyz");
+  const HFILE in = _lopen(plain.c_str(), OF_READ);
+  ASSERT_NE(in, HFILE_ERROR);
+  char bytes[4] = {};
+  EXPECT_EQ(_lread(in, bytes, 4), 3) << "the accepted file reads as usual";
+  _lclose(in);
 }
 
 TEST(Files, TemporaryFilesAreUniqueAndAlreadyCreated) {

@@ -72,4 +72,16 @@ TEST(Folders, JoinPathKeepsAbsoluteNames) {
   EXPECT_EQ(JoinPath("/a/b", "/etc/x"), "/etc/x");
 }
 
+TEST(Program, TheVersionIsThreeTenAndTheProgramKnowsItsOwnFile) {
+  const DWORD version = GetVersion();
+  EXPECT_EQ(version & 0xFF, 3u);
+  EXPECT_EQ((version >> 8) & 0xFF, 10u);
+
+  const std::string own = ProgramFilePath();
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(own.front(), '/');
+  EXPECT_TRUE(std::filesystem::is_regular_file(own));
+  EXPECT_EQ(std::filesystem::path(own).filename(), "platform_kernel_tests");
+}
+
 }  // namespace

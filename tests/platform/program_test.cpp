@@ -1,5 +1,5 @@
-// The program's own services: version, path, programs started by argument vector, the
-// instance lock, and the directory services with the drive table.
+// Programs started by argument vector, the instance lock, and the directory services
+// with the drive table.
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,14 +27,6 @@ std::string WaitForFile(const std::string& path) {
   for (int i = 0; i < 300 && ReadFileBytes(path) == "<missing>"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return ReadFileBytes(path);
-}
-
-TEST(Program, VersionAndPath) {
-  EXPECT_EQ(GetVersion() & 0xFF, 3u);
-  EXPECT_EQ((GetVersion() >> 8) & 0xFF, 10u);
-  const std::string path = ProgramPath();
-  ASSERT_FALSE(path.empty());
-  EXPECT_EQ(path.substr(path.rfind('/') + 1), "platform_kernel_tests");
 }
 
 TEST(Program, WinExecPassesArgumentsUnchangedWithoutAShell) {

@@ -49,8 +49,7 @@ using FARPROC = void (*)();
 
 // The loaded run-time module of that name (case ignored), or null.
 HINSTANCE FindLoadedModule(const char* name);
-// The module's file name, cut to size - 1, and its length: the ATM driver's file, the
-// running program's for a program's own module; 0 for a null module.
+// The module's file name, cut to size - 1; its length, 0 for an unknown module.
 int GetModuleFileName(HINSTANCE module, char* out, int size);
 // Loads the module of that file once more: its handle, above 32; 2 (file not found)
 // when no run-time module has that file.

@@ -359,4 +359,32 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sourceWidth,
                   int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
+// ---- A memory DC with a bitmap of its own ----------------------------------------
+
+// The bitmap is compatible with target (0: the screen), or of depth bits per pixel when
+// depth is given; it stays selected until the DC and the bitmap are released with the
+// object.
+class MemoryBitmap {
+ public:
+  MemoryBitmap() = default;
+  MemoryBitmap(HDC target, int width, int height, int depth = 0) { open(target, width, height, depth); }
+  ~MemoryBitmap() { close(); }
+  MemoryBitmap(const MemoryBitmap&) = delete;
+  MemoryBitmap& operator=(const MemoryBitmap&) = delete;
+
+  // Releases what it held and makes a new one: false when the DC or bitmap cannot be made.
+  bool open(HDC target, int width, int height, int depth = 0);
+  void close();
+  bool ok() const { return static_cast<bool>(previous_); }
+  HDC dc() const { return dc_; }
+  HBITMAP bitmap() const { return bitmap_; }
+  // Selects the bitmap out and hands it over; the DC stays until the object goes.
+  HBITMAP release();
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ previous_;
+};
+
 }  // namespace plat

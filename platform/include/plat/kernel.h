@@ -147,6 +147,13 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // folder can be made.
 std::string ProcessFilePath(const char* name);
 
+// ---- The running program ---------------------------------------------------------
+
+// The system's version: the major number in the low byte, the minor in the next (3.10).
+DWORD GetVersion();
+// The running program's file, an absolute path ("" when the system does not say).
+std::string ProgramFilePath();
+
 // ---- Modules and string tables ---------------------------------------------------
 
 struct StringEntry {

@@ -1,5 +1,5 @@
-// The running program: the system version it sees, its own path, other programs it
-// starts, and the lock that keeps a program to one running instance.
+// Other programs started by the running one, and the lock that keeps a program to one
+// running instance.
 #pragma once
 
 #include <string>
@@ -8,12 +8,6 @@
 #include "plat/types.h"
 
 namespace plat {
-
-// Major version in the low byte, minor in the high byte: 3.10.
-DWORD GetVersion();
-
-// The running program's file (/proc/self/exe), "" when it cannot be read.
-std::string ProgramPath();
 
 // Starts a program from an argument vector, with no shell in between: args[0] is the
 // program and the others reach it unchanged. A program name of the Parts (such as

@@ -91,6 +91,11 @@ struct RECT {
   friend constexpr bool operator==(const RECT&, const RECT&) = default;
 };
 
+// TRUE when the rectangle has no area (right <= left or bottom <= top).
+constexpr BOOL IsRectEmpty(const RECT* rect) {
+  return !rect || rect->right <= rect->left || rect->bottom <= rect->top ? TRUE : FALSE;
+}
+
 }  // namespace plat
 
 template <class Tag>

@@ -98,6 +98,8 @@ constexpr UINT WM_USER = 0x0400;
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr WPARAM SIZE_MAXIMIZED = 2;
+constexpr WPARAM SIZE_MAXSHOW = 3;
+constexpr WPARAM SIZE_MAXHIDE = 4;
 // WM_SYSCOMMAND codes.
 constexpr WPARAM SC_CLOSE = 0xF060;
 // WM_SETCURSOR hit code.
@@ -145,6 +147,8 @@ constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
 constexpr UINT CS_SAVEBITS = 0x0800;
+constexpr UINT CS_BYTEALIGNCLIENT = 0x1000;
+constexpr UINT CS_BYTEALIGNWINDOW = 0x2000;
 
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
@@ -418,6 +422,9 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+
+// The extra window bytes a private dialog class reserves for the dialog manager.
+constexpr int DLGWINDOWEXTRA = 30;
 
 constexpr DWORD DS_MODALFRAME = 0x80;
 constexpr DWORD DS_SYSMODAL = 0x02;
@@ -733,6 +740,8 @@ struct AcceleratorTemplate {
 void RegisterAcceleratorTemplates(HINSTANCE module, const AcceleratorTemplate* tables, size_t count);
 HACCEL LoadAccelerators(HINSTANCE module, const char* name);
 // A key-down that matches becomes WM_COMMAND (HIWORD 1) sent to the window: TRUE then.
+// A match whose command is a grey or disabled item of the window's menu is swallowed:
+// TRUE, and nothing is sent.
 int TranslateAccelerator(HWND window, HACCEL table, const MSG* message);
 
 // ---- Message boxes ---------------------------------------------------------------

@@ -130,9 +130,8 @@ TEST(Rainbow, HuesThenRedThenTheFrame) {
   seam.createMeasuringDc = [] { return plat::HDC{}; };
   seam.deleteDc = [](plat::HDC) {};
   vx::SetDeviceSeam(&seam);
-  const plat::HDC dc = plat::CreateCompatibleDC(plat::HDC{});
-  const plat::HBITMAP bitmap = plat::CreateCompatibleBitmap(plat::HDC{}, 185, 20);
-  const plat::HGDIOBJ previous = plat::SelectObject(dc, bitmap);
+  const plat::MemoryBitmap canvas(plat::HDC{}, 185, 20);
+  const plat::HDC dc = canvas.dc();
   plat::PatBlt(dc, 0, 0, 185, 20, plat::WHITENESS);
   VX_PAINTRAINBOW(plat::HWND{7}, dc);
   EXPECT_EQ(plat::GetPixel(dc, 0, 10), plat::RGB(0, 0, 0));
@@ -147,9 +146,6 @@ TEST(Rainbow, HuesThenRedThenTheFrame) {
   EXPECT_EQ(plat::GetPixel(dc, 150, 10), plat::RGB(255, 0, 255));
   EXPECT_EQ(plat::GetPixel(dc, 179, 10), plat::RGB(255, 0, 9));
   for (int x = 180; x <= 183; ++x) EXPECT_EQ(plat::GetPixel(dc, x, 10), plat::RGB(255, 0, 0)) << x;
-  plat::SelectObject(dc, previous);
-  plat::DeleteObject(bitmap);
-  plat::DeleteDC(dc);
   vx::SetDeviceSeam(nullptr);
 }
 

@@ -36,6 +36,25 @@ TEST_F(Eps, ABlankPageIsTheHeaderTheProlog88LinesAndEnd) {
   EXPECT_EQ(ReadFileBytes(path()), ReadFileBytes(std::string(GLYPHORA_FIXTURES) + "/eps/blank-page.eps"));
 }
 
+TEST_F(Eps, PaintingGoesToTheDeviceAgainOnceTheOutputEnds) {
+  const auto square = [this] {
+    VX_MOVETO(ctx_, 10, 10);
+    VX_LINETO(ctx_, 40, 10);
+    VX_LINETO(ctx_, 40, 40);
+    VX_FILL(ctx_, dc_);
+  };
+  ASSERT_EQ(start(), 0);
+  square();
+  VX_ERASEPAGE(ctx_, dc_);
+  ASSERT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);
+  EXPECT_EQ(count(kWhite), kWidth * kHeight);
+  square();
+  EXPECT_LT(count(kWhite), kWidth * kHeight);
+  VX_ERASEPAGE(ctx_, dc_);
+  EXPECT_EQ(count(kWhite), kWidth * kHeight);
+  EXPECT_EQ(body(path()), "0 0 0 sr\r\n10 38 mt\r\n40 38 ln\r\n40 8 ln\r\ncp\r\nfl\r\nerasepage\r\nend\r\n");
+}
+
 TEST_F(Eps, HeaderTextsAppearOnlyWhenGiven) {
   ASSERT_EQ(VX_OUTPUTEPSFILE(ctx_, path().c_str(), 0, -5, 0, 10, 20, "", "Tuesday", "made by a test", 2), 0);
   ASSERT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);

@@ -3,9 +3,8 @@
 namespace engine_test {
 
 void PaintTest::SetUp() {
-  dc_ = plat::CreateCompatibleDC(plat::HDC{});
-  bitmap_ = plat::CreateCompatibleBitmap(plat::HDC{}, kWidth, kHeight);
-  previous_ = plat::SelectObject(dc_, bitmap_);
+  canvas_.open(plat::HDC{}, kWidth, kHeight);
+  dc_ = canvas_.dc();
   plat::PatBlt(dc_, 0, 0, kWidth, kHeight, plat::WHITENESS);
   ASSERT_EQ(VX_START(&ctx_), 0);
   const IntRect bounds{0, 0, kWidth, kHeight};
@@ -14,9 +13,7 @@ void PaintTest::SetUp() {
 
 void PaintTest::TearDown() {
   VX_QUIT(&ctx_);
-  plat::SelectObject(dc_, previous_);
-  plat::DeleteObject(bitmap_);
-  plat::DeleteDC(dc_);
+  canvas_.close();
 }
 
 int PaintTest::count(plat::COLORREF c) {

@@ -34,9 +34,8 @@ class PaintTest : public ::testing::Test {
   void rectangle(double x0, double y0, double x1, double y1);
 
   int16_t ctx_ = 0;
+  plat::MemoryBitmap canvas_;
   plat::HDC dc_;
-  plat::HBITMAP bitmap_;
-  plat::HGDIOBJ previous_;
 };
 
 constexpr plat::COLORREF kWhite = plat::RGB(255, 255, 255);

@@ -2,19 +2,8 @@
 
 namespace image_test {
 
-Canvas::Canvas(int w, int h)
-    : dc(plat::CreateCompatibleDC(plat::HDC{})),
-      bitmap(plat::CreateCompatibleBitmap(plat::HDC{}, w, h)),
-      previous(plat::SelectObject(dc, bitmap)),
-      width(w),
-      height(h) {
+Canvas::Canvas(int w, int h) : memory(plat::HDC{}, w, h), dc(memory.dc()), width(w), height(h) {
   plat::PatBlt(dc, 0, 0, w, h, plat::WHITENESS);
-}
-
-Canvas::~Canvas() {
-  plat::SelectObject(dc, previous);
-  plat::DeleteObject(bitmap);
-  plat::DeleteDC(dc);
 }
 
 std::vector<plat::COLORREF> Canvas::pixels() const {

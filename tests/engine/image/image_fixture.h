@@ -16,15 +16,11 @@ constexpr plat::COLORREF kBlack = plat::RGB(0, 0, 0);
 
 // A memory DC holding a bitmap of the screen's depth.
 struct Canvas {
+  plat::MemoryBitmap memory;
   plat::HDC dc;
-  plat::HBITMAP bitmap;
-  plat::HGDIOBJ previous;
   int width, height;
 
   Canvas(int w, int h);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
 
   plat::COLORREF at(int x, int y) const { return plat::GetPixel(dc, x, y); }
   std::vector<plat::COLORREF> pixels() const;

@@ -43,14 +43,63 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScene{"10 20\nmt\n", "line 1: numbers without a verb at the end of the line"},
                       BadScene{"fl\n400 300 size\n", "line 2: 'size' must come before every other verb"},
                       BadScene{"0 300 size\n", "line 1: size must be whole numbers of pixels from 1 to 16384"},
-                      BadScene{"nan 1 mt\n", "line 1: unknown verb 'nan'"}));
+                      BadScene{"nan 1 mt\n", "line 1: unknown verb 'nan'"},
+                      BadScene{"0x10 1 mt\n", "line 1: bad number '0x10'"},
+                      BadScene{"1e 1 mt\n", "line 1: bad number '1e'"},
+                      BadScene{". 1 mt\n", "line 1: bad number '.'"},
+                      BadScene{"- 1 mt\n", "line 1: bad number '-'"},
+                      BadScene{"1 1 mt\x01\n", "line 1: unknown verb 'mt\\x01'"},
+                      BadScene{"frobnicate-frobnicate-frobnicate-frobnicate\n",
+                               "line 1: unknown verb 'frobnicate-frobnicate-frobnicate-frobnic...'"},
+                      BadScene{"1e308 fillkeep\n",
+                               "line 1: 'fillkeep' takes a whole number from -32768 to 32767 as number 1, not 1e+308"},
+                      BadScene{"1.5 fillkeep\n",
+                               "line 1: 'fillkeep' takes a whole number from -32768 to 32767 as number 1, not 1.5"},
+                      BadScene{"2 0 0 0 0 32768 0 1 fillstroke\n",
+                               "line 1: 'fillstroke' takes a whole number from -32768 to 32767 as number 6, not 32768"},
+                      BadScene{"(a) 1 2 3 -32769 circletext\n",
+                               "line 1: 'circletext' takes a whole number from -32768 to 32767 as number 4, not -32769"}));
+
+// Decimal numbers only; one below the smallest double is taken as its nearest value.
+TEST(SceneParser, NumbersFollowOneDecimalGrammar) {
+  const auto parsed = ParseScene("+.5 5. mt -1.25E+2 4e-310 ln 1e-400 sg -32768 setminint\n");
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.scene.operations[0].operands, (std::vector<double>{0.5, 5}));
+  EXPECT_EQ(parsed.scene.operations[1].operands, (std::vector<double>{-125, 4e-310}));
+  EXPECT_EQ(parsed.scene.operations[2].operands, (std::vector<double>{0}));
+  EXPECT_EQ(parsed.scene.operations[3].operands, (std::vector<double>{-32768}));
+}
 
 TEST(SceneRunner, AFailingOperationStopsTheRunWithItsLine) {
   const auto parsed = ParseScene("10 10 mt\ngr\n");
   ASSERT_EQ(parsed.error, "");
   std::string error;
   EXPECT_FALSE(vx::scene::RenderScene(parsed.scene, "", error));
-  EXPECT_EQ(error, "line 2: 'gr' failed with result -12");
+  EXPECT_EQ(error, "line 2: 'gr' failed: there is no saved graphics state to restore");
+}
+
+std::string RunError(const std::string& text) {
+  const auto parsed = ParseScene(text);
+  EXPECT_EQ(parsed.error, "");
+  std::string error;
+  EXPECT_FALSE(vx::scene::RenderScene(parsed.scene, "", error));
+  return error;
+}
+
+TEST(SceneRunner, FailuresAreToldInWords) {
+  std::string saves;
+  for (int i = 0; i < 40; ++i) saves += "gs\n";
+  EXPECT_EQ(RunError(saves), "line 32: 'gs' failed: the graphics state stack is full");
+  EXPECT_EQ(RunError("5 5 10 10 3 arcto\n"), "line 1: 'arcto' failed: there is no current point");
+  EXPECT_EQ(RunError("(No Such Face) 12 selectfont\n"), "line 1: unknown font 'No Such Face'");
+}
+
+// The store holds a moveto and 2519 linetos: the next element is refused, not dropped.
+TEST(SceneRunner, AnElementBeyondThePathStoreStopsTheRunAtItsLine) {
+  std::string full = "0 0 mt\n";
+  for (int i = 0; i < 2519; ++i) full += std::to_string(i % 300) + " 5 ln\n";
+  EXPECT_EQ(RunError(full + "1 1 ln\nst\n"), "line 2521: the path is full: 'ln' does not fit");
+  EXPECT_EQ(RunError(full + "cp\n1 1 mt\n"), "line 2522: the path is full: 'mt' does not fit");
 }
 
 TEST(SceneRunner, InitmatrixGoesBackToTheSetUpWithYUp) {

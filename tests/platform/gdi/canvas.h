@@ -8,23 +8,14 @@
 #include "plat/gdi.h"
 
 struct Canvas {
+  plat::MemoryBitmap memory;
   plat::HDC dc;
   plat::HBITMAP bitmap;
-  plat::HGDIOBJ previous;
 
   Canvas(int width, int height, int depth, plat::COLORREF fill = plat::RGB(255, 255, 255))
-      : dc(plat::CreateCompatibleDC(plat::HDC{})),
-        bitmap(plat::CreateBitmap(width, height, 1, static_cast<plat::UINT>(depth), nullptr)),
-        previous(plat::SelectObject(dc, bitmap)) {
+      : memory(plat::HDC{}, width, height, depth), dc(memory.dc()), bitmap(memory.bitmap()) {
     surface().fill(fill);
   }
-  ~Canvas() {
-    plat::SelectObject(dc, previous);
-    plat::DeleteDC(dc);
-    plat::DeleteObject(bitmap);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
 
   plat::Surface& surface() { return *plat::gdi::BitmapSurface(bitmap); }
   plat::COLORREF at(int x, int y) { return plat::GetPixel(dc, x, y); }

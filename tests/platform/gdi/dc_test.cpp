@@ -110,6 +110,27 @@ TEST_F(DeviceContexts, ABitmapLivesInOneMemoryDcAtATime) {
   EXPECT_TRUE(DeleteObject(bitmap));
 }
 
+TEST_F(DeviceContexts, AMemoryBitmapHoldsItsBitmapSelectedAndHandsItOver) {
+  MemoryBitmap colour(HDC{}, 5, 3);
+  ASSERT_TRUE(colour.ok());
+  EXPECT_EQ(BitmapDepth(colour.bitmap()), 24) << "compatible with the screen";
+  EXPECT_EQ(GetDeviceCaps(colour.dc(), BITSPIXEL), 24);
+  const MemoryBitmap mono(colour.dc(), 7, 2, 1);
+  ASSERT_TRUE(mono.ok());
+  EXPECT_EQ(BitmapDepth(mono.bitmap()), 1);
+
+  const HBITMAP given = colour.release();
+  EXPECT_FALSE(colour.ok());
+  const HDC other = CreateCompatibleDC(HDC{});
+  EXPECT_TRUE(SelectObject(other, given)) << "selected out of the wrapper's DC";
+  EXPECT_TRUE(DeleteDC(other));
+  EXPECT_TRUE(DeleteObject(given));
+
+  MemoryBitmap failed;
+  EXPECT_FALSE(failed.open(HDC{}, -1, 4));
+  EXPECT_FALSE(failed.ok());
+}
+
 TEST_F(DeviceContexts, AttributesReturnTheirPreviousValues) {
   const HDC dc = CreateCompatibleDC(HDC{});
   EXPECT_EQ(SetROP2(dc, R2_NOT), R2_COPYPEN);

@@ -179,6 +179,46 @@ TEST_F(MenuTest, AcceleratorsBecomeCommandsWithTheirModifiers) {
   }
 }
 
+// The key of a grey or disabled menu item is swallowed: no command, and the key does not
+// reach the focus either. Items the menu does not hold still pass.
+TEST_F(MenuTest, AnAcceleratorOfAGreyMenuItemSendsNothing) {
+  const HWND main = MakeTopLevel(module, "main");
+  const HMENU menu = CreateMenu();
+  const HMENU edit = CreatePopupMenu();
+  AppendMenu(edit, MF_STRING, 25, "&Delete\tDel");
+  AppendMenu(edit, MF_STRING, 21, "Undo\tAlt+BkSp");
+  AppendMenu(menu, MF_POPUP, edit.id, "&Edit");
+  SetMenu(main, menu);
+  const HACCEL keys = LoadAccelerators(module, "KEYS");
+  session.pumpUntilIdle();
+  struct Case {
+    UINT flags;
+    UINT message;
+    int key;
+    size_t commands;
+  };
+  const Case cases[] = {
+      {MF_GRAYED, WM_KEYDOWN, VK_DELETE, 0},
+      {MF_DISABLED, WM_KEYDOWN, VK_DELETE, 0},
+      {MF_ENABLED, WM_KEYDOWN, VK_DELETE, 1},
+      {MF_GRAYED, WM_SYSKEYDOWN, VK_BACK, 1},  // 21 stays enabled
+  };
+  for (const Case& c : cases) {
+    EnableMenuItem(menu, 25, MF_BYCOMMAND | c.flags);
+    TheRecorder().log.clear();
+    SetFocus(main);
+    session.key(c.message, c.key);
+    MSG m;
+    int translated = 0;
+    while (PeekMessage(&m, HWND{}, 0, 0, PM_REMOVE)) {
+      if (m.message != c.message) continue;
+      if (TranslateAccelerator(main, keys, &m)) ++translated;
+    }
+    EXPECT_EQ(translated, 1) << "the key is taken either way";
+    EXPECT_EQ(TheRecorder().only(WM_COMMAND).size(), c.commands) << c.flags << " " << c.key;
+  }
+}
+
 TEST_F(MenuTest, CaptureRoutesTheMouseAndClipCursorClampsIt) {
   const HWND main = CreateWindow("Recorder", "main", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, HWND{}, HMENU{}, module,
                                  nullptr);

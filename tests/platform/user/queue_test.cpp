@@ -268,6 +268,28 @@ TEST_F(QueueTest, ClassesRefuseDuplicatesAndUnregisterOnlyWithoutWindows) {
   EXPECT_FALSE(CreateWindow("Recorder", "x", 0, 0, 0, 1, 1, HWND{}, HMENU{}, module, nullptr));
 }
 
+TEST_F(QueueTest, AClassTableSharesTheRestAndKeepsItsOwnNames) {
+  char name[] = "TableOne";
+  const ClassRow rows[] = {{name, user_test::RecorderProc, CS_DBLCLKS, 4}, {"recorder", user_test::RecorderProc}};
+  WNDCLASS shared;
+  shared.hInstance = module;
+  shared.hbrBackground = HBRUSH{GetStockObject(GRAY_BRUSH)};
+  shared.lpszMenuName = "Menu";
+  EXPECT_FALSE(RegisterClassTable(shared, rows)) << "the second name is taken";
+  name[0] = 'X';
+  WNDCLASS info;
+  ASSERT_TRUE(GetClassInfo(module, "TableOne", &info));
+  EXPECT_STREQ(info.lpszClassName, "TableOne");
+  EXPECT_STREQ(info.lpszMenuName, "Menu");
+  EXPECT_EQ(info.style, CS_DBLCLKS);
+  EXPECT_EQ(info.cbWndExtra, 4);
+  EXPECT_EQ(info.hbrBackground, shared.hbrBackground);
+  EXPECT_EQ(info.hInstance, module);
+  const ClassRow registered[] = {{"TableOne", user_test::RecorderProc}};
+  UnregisterClassTable(module, registered);
+  EXPECT_FALSE(GetClassInfo(module, "TableOne", &info));
+}
+
 TEST_F(QueueTest, ExtraBytesAndPropertiesAreKeptPerWindow) {
   WNDCLASS c;
   c.lpfnWndProc = user_test::RecorderProc;

@@ -1,11 +1,12 @@
 // Filling and stroking the current path on a device, directly or band by band through
 // the clip path.
-#include "core/paint.h"
+#include "core/raster_paint.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/color.h"
+#include "core/output.h"
 #include "core/path.h"
 #include "plat/gdi.h"
 
@@ -118,38 +119,6 @@ int BandHeight(const GState& g, plat::HDC dc, int width, int height) {
   return n;
 }
 
-// A memory device with a bitmap compatible with dc; both are released with it.
-class BandBitmap {
- public:
-  BandBitmap() = default;
-  BandBitmap(const BandBitmap&) = delete;
-  BandBitmap& operator=(const BandBitmap&) = delete;
-  ~BandBitmap() { close(); }
-
-  bool open(plat::HDC target, int width, int height) {
-    close();
-    dc_ = plat::CreateCompatibleDC(target);
-    bitmap_ = plat::CreateCompatibleBitmap(target, width, height);
-    if (!dc_ || !bitmap_) return false;
-    previous_ = plat::SelectObject(dc_, bitmap_);
-    return true;
-  }
-  void close() {
-    if (previous_) plat::SelectObject(dc_, previous_);
-    if (bitmap_) plat::DeleteObject(bitmap_);
-    if (dc_) plat::DeleteDC(dc_);
-    dc_ = plat::HDC{};
-    bitmap_ = plat::HBITMAP{};
-    previous_ = plat::HGDIOBJ{};
-  }
-  plat::HDC dc() const { return dc_; }
-
- private:
-  plat::HDC dc_;
-  plat::HBITMAP bitmap_;
-  plat::HGDIOBJ previous_;
-};
-
 void Whiten(plat::HDC dc, int width, int height) { plat::PatBlt(dc, 0, 0, width, height, plat::WHITENESS); }
 
 PolygonList Shifted(const PolygonList& list, int dx, int dy, const GState& g) {
@@ -165,23 +134,7 @@ void PaintBand(plat::HDC dc, plat::HDC mask, plat::HDC scratch, const plat::RECT
                const GState& g) {
   const int dx = -area.left, dy = -(area.top + y0);
   const int x = area.left, y = area.top + y0;
-  Whiten(mask, width, rows);
-  Whiten(scratch, width, rows);
-  // The clip region in black on the mask: the overlap of every segment.
-  for (size_t i = 0; i < clips.size(); ++i) {
-    const plat::HDC target = i == 0 ? mask : scratch;
-    {
-      DcObjects objects(target);
-      objects.stockPen(plat::NULL_PEN);
-      objects.stockBrush(plat::BLACK_BRUSH);
-      objects.fillMode(clips[i].marker == kClipEvenOdd ? 1 : 2);
-      FillPolygons(target, Shifted(clips[i].polygons, dx, dy, g));
-    }
-    if (i > 0) {
-      plat::BitBlt(mask, 0, 0, width, rows, scratch, 0, 0, plat::SRCPAINT);
-      Whiten(scratch, width, rows);
-    }
-  }
+  DrawClipMask(mask, scratch, clips, dx, dy, width, rows, g);
   const PolygonList shifted = Shifted(path, dx, dy, g);
   // Whiten the destination where the shape and the clip region overlap.
   DrawShapeMask(scratch, shifted, job);
@@ -216,7 +169,7 @@ void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, c
 
   // Band bitmaps that the device cannot make are tried again at half the height.
   int rows = BandHeight(g, dc, width, height);
-  BandBitmap mask, scratch;
+  plat::MemoryBitmap mask, scratch;
   while (!(mask.open(dc, width, rows) && scratch.open(dc, width, rows))) {
     if (rows == 1) return;
     rows = std::max(1, rows / 2);
@@ -225,7 +178,47 @@ void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, c
     PaintBand(dc, mask.dc(), scratch.dc(), area, y0, width, std::min(rows, height - y0), clips, path, job, g);
 }
 
+// The remembered stroke colour as the device's pen colour.
+plat::COLORREF StrokeColor(const EngineContext& c) {
+  switch (c.StrokeModel) {
+    case 1: return ToColorRef(ModelToRgb(1, c.StrokeBlack / 255, 0, 0, 0));
+    case 2: return ToColorRef(ModelToRgb(2, c.StrokeRed / 255, c.StrokeGreen / 255, c.StrokeBlue / 255, 0));
+    case 3:
+      return ToColorRef(
+          ModelToRgb(3, c.StrokeCyan / 255, c.StrokeMagenta / 255, c.StrokeYellow / 255, c.StrokeBlack / 255));
+    default: return plat::RGB(0, 0, 0);
+  }
+}
+
+PaintJob FillJob(const GState& g, int16_t rule) {
+  PaintJob job;
+  job.mode = PaintMode::kFill;
+  job.rule = rule == 1 ? 1 : 2;
+  job.color = ToColorRef(CurrentRgb(g));
+  return job;
+}
+
 }  // namespace
+
+void DrawClipMask(plat::HDC mask, plat::HDC scratch, const std::vector<ClipSegment>& clips, int dx, int dy,
+                  int width, int rows, const GState& g) {
+  Whiten(mask, width, rows);
+  Whiten(scratch, width, rows);
+  for (size_t i = 0; i < clips.size(); ++i) {
+    const plat::HDC target = i == 0 ? mask : scratch;
+    {
+      DcObjects objects(target);
+      objects.stockPen(plat::NULL_PEN);
+      objects.stockBrush(plat::BLACK_BRUSH);
+      objects.fillMode(clips[i].marker == kClipEvenOdd ? 1 : 2);
+      FillPolygons(target, Shifted(clips[i].polygons, dx, dy, g));
+    }
+    if (i > 0) {
+      plat::BitBlt(mask, 0, 0, width, rows, scratch, 0, 0, plat::SRCPAINT);
+      Whiten(scratch, width, rows);
+    }
+  }
+}
 
 int DeviceLineWidth(const GState& g, double lineWidth) {
   const Point a = TransformDistance(g.CTM.S, {1, 0}), b = TransformDistance(g.CTM.S, {0, 1});
@@ -233,22 +226,6 @@ int DeviceLineWidth(const GState& g, double lineWidth) {
   if (!(w > 0)) return 0;
   if (w > g.MaxInt) return g.MaxInt;
   return static_cast<int>(std::lround(w));
-}
-
-// The kind of the last element of the run start..end, kNoElement for an empty run.
-uint8_t LastElementKind(const ElementStore& store, int16_t start, int16_t end) {
-  uint8_t kind = kNoElement;
-  store.forEach(start, end, [&](const PathElement& e) { kind = e.kind; });
-  return kind;
-}
-
-bool PreparePathForPainting(EngineContext& c) {
-  GState& g = c.current();
-  if (g.LastElement == kMoveTo) {
-    g.PathEnd = static_cast<int16_t>(g.PathEnd - ElementCost(kMoveTo));
-    g.LastElement = LastElementKind(c.PathStore, g.PathStart, g.PathEnd);
-  }
-  return g.PathEnd > g.PathStart + 25;
 }
 
 void PaintPath(EngineContext& c, plat::HDC dc, const PaintJob& job) {
@@ -260,6 +237,42 @@ void PaintPath(EngineContext& c, plat::HDC dc, const PaintJob& job) {
     DrawInColor(dc, path, job);
   } else {
     PaintThroughClip(c, dc, path, job);
+  }
+}
+
+void FillOnDevice(EngineContext& c, plat::HDC dc, int16_t rule) {
+  if (!PreparePathForPainting(c)) return;
+  AppendClosePath(c);
+  PaintPath(c, dc, FillJob(c.current(), rule));
+}
+
+void StrokeOnDevice(EngineContext& c, plat::HDC dc) {
+  if (!PreparePathForPainting(c)) return;
+  const GState& g = c.current();
+  PaintJob job;
+  job.mode = PaintMode::kStroke;
+  job.color = ToColorRef(CurrentRgb(g));
+  job.penWidth = DeviceLineWidth(g, g.LineWidth);
+  PaintPath(c, dc, job);
+}
+
+void FillStrokeOnDevice(EngineContext& c, plat::HDC dc, int16_t rule) {
+  if (!PreparePathForPainting(c)) return;
+  AppendClosePath(c);
+  PaintJob job = FillJob(c.current(), rule);
+  job.outline = true;
+  job.outlineColor = StrokeColor(c);
+  job.penWidth = DeviceLineWidth(c.current(), c.StrokeLineWidth);
+  PaintPath(c, dc, job);
+}
+
+void ErasePageOnDevice(EngineContext& c, plat::HDC dc) {
+  const IntRect& r = c.current().ClipRect;
+  // Without a clip rectangle the whole surface: the device limits the rectangle to it.
+  if (r.right != 0 && r.bottom != 0) {
+    plat::PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, plat::WHITENESS);
+  } else {
+    plat::PatBlt(dc, 0, 0, 0x7FFF, 0x7FFF, plat::WHITENESS);
   }
 }
 

@@ -1,0 +1,142 @@
+// The editor's dialog templates, in dialog units.
+#include "resources/editor/dialogs.h"
+
+#include <iterator>
+
+namespace editor::resources {
+
+namespace {
+
+using namespace plat;
+
+constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kMessageStyle = kDialogStyle | DS_SETFOREGROUND;
+constexpr DWORD kBar = kShown | SBS_HORZ | WS_TABSTOP;
+constexpr DWORD kLabel = kShown | SS_LEFT;
+constexpr DWORD kCentred = kShown | SS_CENTER | SS_NOPREFIX;
+constexpr DWORD kValue = kShown | SS_RIGHT | SS_NOPREFIX;
+constexpr DWORD kRadio = kShown | BS_AUTORADIOBUTTON;
+constexpr DWORD kFirstRadio = kRadio | WS_GROUP | WS_TABSTOP;
+constexpr DWORD kPush = kShown | BS_PUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kDefault = kShown | BS_DEFPUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kGroup = kShown | BS_GROUPBOX;
+
+template <size_t N>
+constexpr DialogTemplate Dialog(const char* name, const char* caption, int cx, int cy,
+                                const DialogItemTemplate (&items)[N], DWORD style = kDialogStyle) {
+  return DialogTemplate{name, caption, kGyDialogClass, style, 0, 0, cx, cy, items, N};
+}
+
+// ---- Messages ----------------------------------------------------------------------
+
+const DialogItemTemplate kConfirmItems[] = {
+    {kMessageText, "STATIC", "", kCentred, 8, 10, 164, 10},
+    {IDYES, "BUTTON", "&Yes", kDefault, 40, 32, 40, 14},
+    {IDNO, "BUTTON", "&No", kPush, 100, 32, 40, 14},
+};
+const DialogItemTemplate kYncItems[] = {
+    {kMessageText, "STATIC", "", kCentred, 8, 10, 164, 10},
+    {IDYES, "BUTTON", "&Yes", kDefault, 14, 32, 40, 14},
+    {IDNO, "BUTTON", "&No", kPush, 70, 32, 40, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 126, 32, 40, 14},
+};
+const DialogItemTemplate kAnnounceItems[] = {
+    {kMessageText, "STATIC", "", kCentred, 8, 10, 164, 10},
+    {IDOK, "BUTTON", "&OK", kDefault, 70, 32, 40, 14},
+};
+
+// ---- Values ------------------------------------------------------------------------
+
+const DialogItemTemplate kScrollerItems[] = {
+    {kScrollerValue, "STATIC", "", kCentred, 10, 8, 140, 10},
+    {kScrollerBar, "SCROLLBAR", "", kBar, 10, 22, 140, 10},
+    {IDOK, "BUTTON", "&OK", kDefault, 26, 40, 40, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 94, 40, 40, 14},
+};
+const DialogItemTemplate kButtonBoxItems[] = {
+    {kFirstChoice, "BUTTON", "", kFirstRadio, 14, 8, 132, 10},
+    {kSecondChoice, "BUTTON", "", kRadio, 14, 22, 132, 10},
+    {IDOK, "BUTTON", "&OK", kDefault, 26, 40, 40, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 94, 40, 40, 14},
+};
+const DialogItemTemplate kEditStringItems[] = {
+    {kStringEdit, "EDIT", "", kShown | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 140, 12},
+    {IDOK, "BUTTON", "&OK", kDefault, 26, 32, 40, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 94, 32, 40, 14},
+};
+
+// ---- About -------------------------------------------------------------------------
+
+const DialogItemTemplate kAboutItems[] = {
+    {100, "STATIC", "Glyphora", kCentred, 10, 8, 160, 10},
+    {kAboutVersion, "STATIC", "Version 1.0", kCentred, 10, 22, 160, 10},
+    {103, "STATIC", "Decorated text and shapes for print", kCentred, 10, 36, 160, 10},
+    {IDOK, "BUTTON", "&OK", kDefault, 70, 54, 40, 14},
+};
+
+// ---- Page Setup --------------------------------------------------------------------
+
+const DialogItemTemplate kPageSetupItems[] = {
+    {90, "BUTTON", " Page Size ", kGroup, 6, 4, 180, 62},
+    {page::kSizeCombo, "COMBOBOX", "", kShown | CBS_DROPDOWNLIST | WS_TABSTOP, 12, 16, 168, 120},
+    {91, "STATIC", "Width", kLabel, 12, 34, 26, 8},
+    {page::kCustomXBar, "SCROLLBAR", "", kBar, 40, 33, 110, 10},
+    {page::kCustomXValue, "STATIC", "", kValue, 152, 34, 28, 8},
+    {92, "STATIC", "Height", kLabel, 12, 48, 26, 8},
+    {page::kCustomYBar, "SCROLLBAR", "", kBar, 40, 47, 110, 10},
+    {page::kCustomYValue, "STATIC", "", kValue, 152, 48, 28, 8},
+
+    {93, "BUTTON", " Orientation ", kGroup, 192, 4, 82, 40},
+    {page::kPortrait, "BUTTON", "Portrait", kFirstRadio, 198, 16, 70, 10},
+    {page::kLandscape, "BUTTON", "Landscape", kRadio, 198, 28, 70, 10},
+
+    {94, "BUTTON", " Ruler Units ", kGroup, 280, 4, 82, 52},
+    {page::kInches, "BUTTON", "Inches", kFirstRadio, 286, 16, 70, 10},
+    {page::kCentimeters, "BUTTON", "Centimeters", kRadio, 286, 28, 70, 10},
+    {page::kPicas, "BUTTON", "Picas", kRadio, 286, 40, 70, 10},
+
+    {95, "BUTTON", " Flatness ", kGroup, 6, 70, 180, 40},
+    {96, "STATIC", "Paint", kLabel, 12, 83, 26, 8},
+    {page::kPaintFlatBar, "SCROLLBAR", "", kBar, 40, 82, 110, 10},
+    {page::kPaintFlatValue, "STATIC", "", kValue, 152, 83, 28, 8},
+    {97, "STATIC", "Print", kLabel, 12, 97, 26, 8},
+    {page::kPrintFlatBar, "SCROLLBAR", "", kBar, 40, 96, 110, 10},
+    {page::kPrintFlatValue, "STATIC", "", kValue, 152, 97, 28, 8},
+
+    {98, "BUTTON", " Color Model ", kGroup, 192, 48, 82, 52},
+    {page::kMono, "BUTTON", "Mono", kFirstRadio, 198, 60, 70, 10},
+    {page::kRgb, "BUTTON", "RGB", kRadio, 198, 72, 70, 10},
+    {page::kCmyk, "BUTTON", "CMYK", kRadio, 198, 84, 70, 10},
+
+    {99, "BUTTON", " Color Range ", kGroup, 280, 60, 82, 40},
+    {page::kPercentRange, "BUTTON", "0.0 - 100.0", kFirstRadio, 286, 72, 70, 10},
+    {page::kByteRange, "BUTTON", "0 - 255", kRadio, 286, 84, 70, 10},
+
+    {106, "BUTTON", " Print Mode ", kGroup, 6, 114, 268, 40},
+    {page::kFastPrint, "BUTTON", "Fast - Direct To Printer Driver", kFirstRadio, 12, 126, 250, 10},
+    {page::kCompatiblePrint, "BUTTON", "Compatible - Use Video Driver", kRadio, 12, 138, 250, 10},
+
+    {IDOK, "BUTTON", "&OK", kDefault, 290, 118, 64, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 290, 138, 64, 14},
+};
+
+const DialogTemplate kTemplates[] = {
+    Dialog("CONFIRM", "Glyphora", 180, 54, kConfirmItems, kMessageStyle),
+    Dialog("YNC", "Glyphora", 180, 54, kYncItems, kMessageStyle),
+    Dialog("ANNOUNCE", "Glyphora", 180, 54, kAnnounceItems, kMessageStyle),
+    Dialog("REALSCROLLER", "", 160, 62, kScrollerItems),
+    Dialog("INTSCROLLER", "", 160, 62, kScrollerItems),
+    Dialog("BTNBOX", "", 160, 62, kButtonBoxItems),
+    Dialog("EDIT32STRING", "", 160, 54, kEditStringItems),
+    Dialog("ABOUT", "About Glyphora", 180, 76, kAboutItems),
+    Dialog("PAGESETUP", "Page Setup", 368, 160, kPageSetupItems),
+};
+
+}  // namespace
+
+void RegisterEditorDialogs(HINSTANCE module) {
+  RegisterDialogTemplates(module, kTemplates, std::size(kTemplates));
+}
+
+}  // namespace editor::resources

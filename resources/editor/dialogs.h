@@ -1,0 +1,56 @@
+// The editor's dialog templates, with the control ids shared with the code that runs
+// them. Every template uses the private dialog class "GyDialogClass".
+#pragma once
+
+#include "plat/user.h"
+
+namespace editor::resources {
+
+constexpr const char* kGyDialogClass = "GyDialogClass";
+
+// CONFIRM, YNC and ANNOUNCE: the message, and the buttons IDYES, IDNO, IDCANCEL or IDOK.
+constexpr int kMessageText = 100;
+
+// REALSCROLLER and INTSCROLLER.
+constexpr int kScrollerValue = 101;
+constexpr int kScrollerBar = 102;
+
+// BTNBOX.
+constexpr int kFirstChoice = 101;
+constexpr int kSecondChoice = 102;
+
+// EDIT32STRING.
+constexpr int kStringEdit = 101;
+
+// ABOUT.
+constexpr int kAboutVersion = 102;
+
+// PAGESETUP.
+namespace page {
+constexpr int kSizeCombo = 100;
+constexpr int kFastPrint = 104;        // print mode 1
+constexpr int kCompatiblePrint = 105;  // print mode 0
+constexpr int kPaintFlatValue = 108;
+constexpr int kPaintFlatBar = 109;
+constexpr int kPrintFlatValue = 111;
+constexpr int kPrintFlatBar = 112;
+constexpr int kPortrait = 114;   // orientation 1
+constexpr int kLandscape = 115;  // orientation 2
+constexpr int kInches = 117;     // unit 72
+constexpr int kCentimeters = 118;  // unit 28
+constexpr int kPicas = 119;        // unit 12
+constexpr int kCustomXValue = 120;
+constexpr int kCustomXBar = 121;
+constexpr int kCustomYValue = 123;
+constexpr int kCustomYBar = 124;
+constexpr int kMono = 150;  // colour models 1, 2, 3
+constexpr int kRgb = 151;
+constexpr int kCmyk = 152;
+constexpr int kPercentRange = 155;  // colour range 2
+constexpr int kByteRange = 156;     // colour range 1
+}  // namespace page
+
+// Registers every template of the editor with the module.
+void RegisterEditorDialogs(plat::HINSTANCE module);
+
+}  // namespace editor::resources
