@@ -479,8 +479,6 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The answer of a message the dialog procedure handles (it then returns TRUE), such as
 // FALSE to WM_QUERYENDSESSION; without it a handled message answers TRUE.
 void SetDlgMsgResult(HWND dialog, LRESULT result);
-// The window bytes a private dialog class reserves for the dialog manager.
-constexpr int DLGWINDOWEXTRA = 30;
 // Handles the dialog's keys (Enter, Esc, Tab) and dispatches messages for the dialog
 // and its controls; FALSE when the message is for another window.
 BOOL IsDialogMessage(HWND dialog, MSG* message);
