@@ -38,6 +38,14 @@ static const int16_t VX_ERR_RESTORE = -12;  // restore below level 1
 static const int16_t VX_ERR_EPSFILE = -14;
 static const int16_t VX_ERR_NOFONT = -15;  // the default font has no usable kind
 
+// ---- Colour models and fill rules ------------------------------------------------
+
+static const int16_t VX_MODEL_GRAY = 1;  // one component: the gray level
+static const int16_t VX_MODEL_RGB = 2;   // red, green, blue
+static const int16_t VX_MODEL_CMYK = 3;  // cyan, magenta, yellow, black
+static const int16_t VX_RULE_EVENODD = 1;
+static const int16_t VX_RULE_WINDING = 2;  // non-zero winding
+
 // ---- Records ---------------------------------------------------------------------
 
 // A 3x3 real matrix, row by row: e[i][j] is m(i+1)(j+1).

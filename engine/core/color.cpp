@@ -1,18 +1,16 @@
-// The graphics state's colour: setting, reading in any model, under-colour removal and
-// black generation, and the rainbow strip of the colour chooser.
+// The colour record's conversions and the graphics state's colour: setting, reading in
+// any model, under-colour removal and black generation.
 #include "core/color.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/device.h"
 #include "plat/gdi.h"
 
 namespace vx {
 
 namespace {
 
-constexpr int16_t kGray = 1, kRgb = 2, kCmyk = 3;
 constexpr int16_t kScale255 = 1;
 
 double Unit(double v) { return std::min(1.0, std::max(0.0, v)); }
@@ -22,24 +20,16 @@ double In(double v, int16_t scale) { return Unit(scale == kScale255 ? v / 255 : 
 // An engine value on 0..1 on the caller's scale.
 double Out(double v, int16_t scale) { return scale == kScale255 ? v * 255 : v; }
 
-void SetGray(GState& g, double gray) {
-  g.ColorModel = kGray;
-  g.Gray = gray;
-}
+void SetGray(GState& g, double gray) { SetCurrentColor(g, {VX_MODEL_GRAY, {gray}}); }
+void SetRgb(GState& g, double r, double gr, double b) { SetCurrentColor(g, {VX_MODEL_RGB, {r, gr, b}}); }
+void SetCmyk(GState& g, double c, double m, double y, double k) { SetCurrentColor(g, {VX_MODEL_CMYK, {c, m, y, k}}); }
 
-void SetRgb(GState& g, double r, double gr, double b) {
-  g.ColorModel = kRgb;
-  g.Red = r;
-  g.Green = gr;
-  g.Blue = b;
-}
+double Luminance(double r, double g, double b) { return kRedWeight * r + kGreenWeight * g + kBlueWeight * b; }
 
-void SetCmyk(GState& g, double c, double m, double y, double k) {
-  g.ColorModel = kCmyk;
-  g.Cyan = c;
-  g.Magenta = m;
-  g.Yellow = y;
-  g.Black = k;
+// c, m and y less the under-colour u, and black k; each limited to 0..full.
+Cmyk RemoveUnderColor(double c, double m, double y, double u, double k, double full) {
+  const auto limit = [full](double v) { return std::min(full, std::max(0.0, v)); };
+  return {limit(c - u), limit(m - u), limit(y - u), limit(k)};
 }
 
 // A colour-curve procedure's answer for k; a missing procedure is the identity.
@@ -67,79 +57,97 @@ void WriteRgb(const Rgb& rgb, int16_t scale, double* r, double* g, double* b) {
   *b = Out(rgb.b, scale);
 }
 
-// The rainbow's colour of column x (1-based) with s columns per sixth.
-Rgb RainbowColumn(int x, int s) {
-  const int sixth = std::min((x - 1) / s, 5);
-  const double rise = static_cast<double>(x - sixth * s) * 255 / s;
-  switch (sixth) {
-    case 0: return {255, rise, 0};
-    case 1: return {255 - rise, 255, 0};
-    case 2: return {0, 255, rise};
-    case 3: return {0, 255 - rise, 255};
-    case 4: return {rise, 0, 255};
-    default: return {255, 0, 255 - rise};
-  }
-}
-
-void FillColumns(plat::HDC dc, int left, int right, int top, int bottom, plat::COLORREF color) {
-  const plat::HBRUSH brush = plat::CreateSolidBrush(color);
-  const plat::RECT r{left, top, right, bottom};
-  plat::FillRect(dc, &r, brush);
-  plat::DeleteObject(brush);
-}
-
-void FrameClient(plat::HDC dc, int width, int height) {
-  const plat::HGDIOBJ oldPen = plat::SelectObject(dc, plat::GetStockObject(plat::BLACK_PEN));
-  const plat::HGDIOBJ oldBrush = plat::SelectObject(dc, plat::GetStockObject(plat::NULL_BRUSH));
-  plat::Rectangle(dc, 0, 0, width, height);
-  plat::SelectObject(dc, oldBrush);
-  plat::SelectObject(dc, oldPen);
-}
-
 }  // namespace
 
-double CurrentGray(const GState& g) {
-  switch (g.ColorModel) {
-    case kGray: return g.Gray;
-    case kCmyk: return 1 - std::min(1.0, 0.3 * g.Cyan + 0.59 * g.Magenta + 0.11 * g.Yellow + g.Black);
-    default: return 0.3 * g.Red + 0.59 * g.Green + 0.11 * g.Blue;
-  }
-}
-
-Rgb CurrentRgb(const GState& g) {
-  switch (g.ColorModel) {
-    case kGray: return {g.Gray, g.Gray, g.Gray};
-    case kCmyk:
-      return {1 - std::min(1.0, g.Cyan + g.Black), 1 - std::min(1.0, g.Magenta + g.Black),
-              1 - std::min(1.0, g.Yellow + g.Black)};
-    default: return {g.Red, g.Green, g.Blue};
-  }
-}
-
-Cmyk CurrentCmyk(int16_t ctx, const GState& g) {
-  switch (g.ColorModel) {
-    case kGray: return {0, 0, 0, 1 - g.Gray};
-    case kCmyk: return {g.Cyan, g.Magenta, g.Yellow, g.Black};
-    default: break;
-  }
-  double c = 1 - g.Red, m = 1 - g.Green, y = 1 - g.Blue;
-  const double k = std::min(std::min(c, m), y);
-  const double u = Curve(g.UcrProc, ctx, k, g.UcrData);
-  c = Unit(c - u);
-  m = Unit(m - u);
-  y = Unit(y - u);
-  return {c, m, y, Unit(Curve(g.BgProc, ctx, k, g.BgData))};
-}
-
-Rgb ModelToRgb(int16_t model, double c1, double c2, double c3, double c4) {
-  GState g{};
-  switch (model) {
-    case kGray: SetGray(g, Unit(c1)); break;
-    case kRgb: SetRgb(g, Unit(c1), Unit(c2), Unit(c3)); break;
-    case kCmyk: SetCmyk(g, Unit(c1), Unit(c2), Unit(c3), Unit(c4)); break;
+Rgb RgbOf(const Color& color, double full) {
+  const double* v = color.c;
+  switch (color.model) {
+    case VX_MODEL_GRAY: return {v[0], v[0], v[0]};
+    case VX_MODEL_RGB: return {v[0], v[1], v[2]};
+    case VX_MODEL_CMYK:
+      return {full - std::min(full, v[0] + v[3]), full - std::min(full, v[1] + v[3]),
+              full - std::min(full, v[2] + v[3])};
     default: return {};
   }
-  return CurrentRgb(g);
+}
+
+double GrayOf(const Color& color, double full) {
+  const double* v = color.c;
+  switch (color.model) {
+    case VX_MODEL_GRAY: return v[0];
+    case VX_MODEL_RGB: return Luminance(v[0], v[1], v[2]);
+    case VX_MODEL_CMYK: return full - std::min(full, Luminance(v[0], v[1], v[2]) + v[3]);
+    default: return 0;
+  }
+}
+
+Cmyk CmykOf(const Color& color, double full) {
+  const double* v = color.c;
+  switch (color.model) {
+    case VX_MODEL_GRAY: return {0, 0, 0, full - v[0]};
+    case VX_MODEL_RGB: {
+      const double c = full - v[0], m = full - v[1], y = full - v[2];
+      const double k = std::min({c, m, y});
+      return RemoveUnderColor(c, m, y, k, k, full);
+    }
+    case VX_MODEL_CMYK: return {v[0], v[1], v[2], v[3]};
+    default: return {};
+  }
+}
+
+Color CurrentColor(const GState& g) {
+  switch (g.ColorModel) {
+    case VX_MODEL_GRAY: return {g.ColorModel, {g.Gray}};
+    case VX_MODEL_CMYK: return {g.ColorModel, {g.Cyan, g.Magenta, g.Yellow, g.Black}};
+    default: return {VX_MODEL_RGB, {g.Red, g.Green, g.Blue}};
+  }
+}
+
+// The components of the other models keep what was last stored there.
+void SetCurrentColor(GState& g, const Color& color) {
+  const double* v = color.c;
+  g.ColorModel = color.model;
+  switch (color.model) {
+    case VX_MODEL_GRAY: g.Gray = v[0]; break;
+    case VX_MODEL_RGB: g.Red = v[0], g.Green = v[1], g.Blue = v[2]; break;
+    case VX_MODEL_CMYK: g.Cyan = v[0], g.Magenta = v[1], g.Yellow = v[2], g.Black = v[3]; break;
+    default: break;
+  }
+}
+
+double CurrentGray(const GState& g) { return GrayOf(CurrentColor(g)); }
+
+Rgb CurrentRgb(const GState& g) { return RgbOf(CurrentColor(g)); }
+
+Cmyk CurrentCmyk(int16_t ctx, const GState& g) {
+  const Color color = CurrentColor(g);
+  if (color.model == VX_MODEL_GRAY || color.model == VX_MODEL_CMYK) return CmykOf(color);
+  const double c = 1 - g.Red, m = 1 - g.Green, y = 1 - g.Blue;
+  const double k = std::min({c, m, y});
+  return RemoveUnderColor(c, m, y, Curve(g.UcrProc, ctx, k, g.UcrData), Curve(g.BgProc, ctx, k, g.BgData), 1);
+}
+
+// The gray level is kept in StrokeBlack.
+Color RememberedStroke(const EngineContext& c) {
+  switch (c.StrokeModel) {
+    case VX_MODEL_GRAY: return {c.StrokeModel, {c.StrokeBlack / 255}};
+    case VX_MODEL_RGB: return {c.StrokeModel, {c.StrokeRed / 255, c.StrokeGreen / 255, c.StrokeBlue / 255}};
+    case VX_MODEL_CMYK:
+      return {c.StrokeModel, {c.StrokeCyan / 255, c.StrokeMagenta / 255, c.StrokeYellow / 255, c.StrokeBlack / 255}};
+    default: return {c.StrokeModel, {}};
+  }
+}
+
+void RememberStroke(EngineContext& c, int16_t model, const double (&bytes)[4]) {
+  c.StrokeModel = model;
+  switch (model) {
+    case VX_MODEL_GRAY: c.StrokeBlack = bytes[0]; break;
+    case VX_MODEL_RGB: c.StrokeRed = bytes[0], c.StrokeGreen = bytes[1], c.StrokeBlue = bytes[2]; break;
+    case VX_MODEL_CMYK:
+      c.StrokeCyan = bytes[0], c.StrokeMagenta = bytes[1], c.StrokeYellow = bytes[2], c.StrokeBlack = bytes[3];
+      break;
+    default: break;
+  }
 }
 
 plat::COLORREF ToColorRef(const Rgb& rgb) {
@@ -167,9 +175,9 @@ void VX_SETCMYKCOLOR(int16_t ctx, double c, double m, double y, double k, int16_
 
 void VX_SETCOLOR(int16_t ctx, double c1, double c2, double c3, double c4, int16_t model, int16_t scale) {
   switch (model) {
-    case kGray: VX_SETGRAY(ctx, c1, scale); break;
-    case kRgb: VX_SETRGBCOLOR(ctx, c1, c2, c3, scale); break;
-    case kCmyk: VX_SETCMYKCOLOR(ctx, c1, c2, c3, c4, scale); break;
+    case VX_MODEL_GRAY: VX_SETGRAY(ctx, c1, scale); break;
+    case VX_MODEL_RGB: VX_SETRGBCOLOR(ctx, c1, c2, c3, scale); break;
+    case VX_MODEL_CMYK: VX_SETCMYKCOLOR(ctx, c1, c2, c3, c4, scale); break;
     default: break;
   }
 }
@@ -230,22 +238,6 @@ void VX_CMYK2RGB(int16_t ctx, double c, double m, double y, double k, int16_t sc
 void VX_GRAY2RGB(int16_t ctx, double gray, int16_t scale, double* r, double* g, double* b) {
   if (!CurrentGState(ctx)) return;
   WriteRgb(ConvertedToRgb(ctx, [&](GState& s) { SetGray(s, In(gray, scale)); }), scale, r, g, b);
-}
-
-void VX_PAINTRAINBOW(plat::HWND window, plat::HDC dc) {
-  plat::RECT client{};
-  if (!Device().getClientRect || !Device().getClientRect(window, &client)) return;
-  const int width = client.right - client.left, height = client.bottom - client.top;
-  FrameClient(dc, width, height);
-  const int s = width / 6;
-  if (s > 0) {
-    for (int x = 1; x <= 6 * s - 1; ++x) {
-      const Rgb c = RainbowColumn(x, s);
-      FillColumns(dc, x, x + 1, 1, height - 1, ToColorRef({c.r / 255, c.g / 255, c.b / 255}));
-    }
-  }
-  FillColumns(dc, std::max(6 * s, 1), width - 1, 1, height - 1, plat::RGB(255, 0, 0));
-  FrameClient(dc, width, height);
 }
 
 }  // extern "C"

@@ -1,11 +1,14 @@
-// ColorStruct records: scale and model conversions, and the stored form.
+// ColorStruct records: scale and model conversions (through the engine's one colour
+// record, core/color.h), and the stored form.
 #include <algorithm>
 
+#include "core/color.h"
 #include "vxcore.h"
 
 namespace {
 
-constexpr int16_t kGray = 1, kRgb = 2, kCmyk = 3;
+using vx::Color;
+
 constexpr int16_t kRange255 = 1, kRangeUnit = 2;
 
 double Clamp(double x, double top) { return std::min(top, std::max(0.0, x)); }
@@ -23,13 +26,24 @@ void ScaleComponents(ColorStruct* s, double factor, double top) {
   s->c4 = Clamp(s->c4 * factor, top);
 }
 
-// c, m, y and k from complements with the common part moved into k.
-void SetCmykFromComplements(ColorStruct* s, double c, double m, double y, double top) {
-  const double k = std::min({c, m, y});
-  s->c1 = Clamp(c - k, top);
-  s->c2 = Clamp(m - k, top);
-  s->c3 = Clamp(y - k, top);
-  s->c4 = Clamp(k, top);
+Color ColorOf(const ColorStruct& s) { return {s.model, {s.c1, s.c2, s.c3, s.c4}}; }
+
+void SetComponents(ColorStruct* s, double c1, double c2, double c3, double c4) {
+  s->c1 = c1;
+  s->c2 = c2;
+  s->c3 = c3;
+  s->c4 = c4;
+}
+
+// The record converted into model by convert (on the record's full scale), the model it
+// had kept in sourceModel; records of an unknown model stay as they are.
+template <class Convert>
+void ConvertRecord(ColorStructEx* x, int16_t model, double full, Convert&& convert) {
+  ColorStruct* s = &x->color;
+  if (s->model < VX_MODEL_GRAY || s->model > VX_MODEL_CMYK) return;
+  convert(ColorOf(*s), full);
+  x->sourceModel = s->model;
+  s->model = model;
 }
 
 }  // namespace
@@ -54,60 +68,36 @@ void VX_GDI2PSCOLORSTRUCT(ColorStruct* s) {
 
 void VX_COLORSTRUCT2CMYK(ColorStructEx* x) {
   ColorStruct* s = &x->color;
-  const double m = FullScale(*s);
-  if (s->model == kGray) {
-    s->c4 = m - s->c1;
-    s->c1 = s->c2 = s->c3 = 0;
-  } else if (s->model == kRgb) {
-    SetCmykFromComplements(s, m - s->c1, m - s->c2, m - s->c3, m);
-  } else if (s->model != kCmyk) {
-    return;
-  }
-  x->sourceModel = s->model;
-  s->model = kCmyk;
+  ConvertRecord(x, VX_MODEL_CMYK, FullScale(*s), [s](const Color& color, double full) {
+    const vx::Cmyk v = vx::CmykOf(color, full);
+    SetComponents(s, v.c, v.m, v.y, v.k);
+  });
 }
 
 void VX_COLORSTRUCT2RGB(ColorStructEx* x) {
   ColorStruct* s = &x->color;
-  if (s->model == kCmyk) {
-    const double m = FullScaleFromCmyk(*s);
-    s->c1 = m - std::min(m, s->c1 + s->c4);
-    s->c2 = m - std::min(m, s->c2 + s->c4);
-    s->c3 = m - std::min(m, s->c3 + s->c4);
-  } else if (s->model == kGray) {
-    s->c2 = s->c3 = s->c1;
-  } else if (s->model != kRgb) {
-    return;
-  }
-  x->sourceModel = s->model;
-  s->model = kRgb;
+  ConvertRecord(x, VX_MODEL_RGB, FullScaleFromCmyk(*s), [s](const Color& color, double full) {
+    const vx::Rgb v = vx::RgbOf(color, full);
+    SetComponents(s, v.r, v.g, v.b, s->c4);
+  });
 }
 
 void VX_COLORSTRUCT2GRAY(ColorStructEx* x) {
   ColorStruct* s = &x->color;
-  if (s->model == kGray) {
-    x->sourceModel = kGray;
+  if (s->model == VX_MODEL_GRAY) {
+    x->sourceModel = VX_MODEL_GRAY;
     return;
   }
-  if (s->model == kCmyk) {
-    const double m = FullScaleFromCmyk(*s);
-    s->c1 = m - std::min(m, 0.3 * s->c1 + 0.59 * s->c2 + 0.11 * s->c3 + s->c4);
-  } else if (s->model == kRgb) {
-    s->c1 = 0.3 * s->c1 + 0.59 * s->c2 + 0.11 * s->c3;
-  } else {
-    return;
-  }
-  s->c2 = s->c3 = s->c4 = 0;
-  x->sourceModel = s->model;
-  s->model = kGray;
+  ConvertRecord(x, VX_MODEL_GRAY, FullScaleFromCmyk(*s), [s](const Color& color, double full) {
+    SetComponents(s, vx::GrayOf(color, full), 0, 0, 0);
+  });
 }
 
 void VX_COLORCORRECTCMYK(ColorStruct* s) {
-  const double m = FullScale(*s);
-  const double r = m - std::min(m, s->c1 + s->c4);
-  const double g = m - std::min(m, s->c2 + s->c4);
-  const double b = m - std::min(m, s->c3 + s->c4);
-  SetCmykFromComplements(s, m - r, m - g, m - b, m);
+  const double full = FullScale(*s);
+  const vx::Rgb rgb = vx::RgbOf({VX_MODEL_CMYK, {s->c1, s->c2, s->c3, s->c4}}, full);
+  const vx::Cmyk v = vx::CmykOf({VX_MODEL_RGB, {rgb.r, rgb.g, rgb.b}}, full);
+  SetComponents(s, v.c, v.m, v.y, v.k);
 }
 
 }  // extern "C"

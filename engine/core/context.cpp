@@ -21,7 +21,7 @@ void IdentityCurve(int16_t, double k, double* result, void*) { *result = k; }
 
 void InitGraphics(GState& g) {
   g.LineWidth = 1;
-  g.ColorModel = 2;
+  g.ColorModel = VX_MODEL_RGB;
   g.Gray = g.Red = g.Green = g.Blue = 0;
   g.Cyan = g.Magenta = g.Yellow = g.Black = 0;
   g.CTM = g.DefaultMatrix;

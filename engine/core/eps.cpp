@@ -99,16 +99,16 @@ void WriteEpsElement(EngineContext& c, const ElementStore& store, int at) {
   }
 }
 
-void WriteStrokeColor(EngineContext& c) {
-  const auto unit = [](double v) { return ColorNumber(v / 255); };
-  switch (c.StrokeModel) {
-    case 1: EpsLine(c, unit(c.StrokeBlack) + "sg"); break;
-    case 2: EpsLine(c, unit(c.StrokeRed) + unit(c.StrokeGreen) + unit(c.StrokeBlue) + "sr"); break;
-    case 3:
-      EpsLine(c, unit(c.StrokeCyan) + unit(c.StrokeMagenta) + unit(c.StrokeYellow) + unit(c.StrokeBlack) + "sc");
-      break;
-    default: break;
-  }
+// A colour line: its components followed by "sg", "sr" or "sc"; nothing for an
+// unknown model.
+void WriteColorLine(EngineContext& c, const Color& color) {
+  static constexpr const char* kOperators[] = {"sg", "sr", "sc"};
+  static constexpr int kComponents[] = {1, 3, 4};
+  if (color.model < VX_MODEL_GRAY || color.model > VX_MODEL_CMYK) return;
+  const int model = color.model - VX_MODEL_GRAY;
+  std::string line;
+  for (int i = 0; i < kComponents[model]; ++i) line += ColorNumber(color.c[i]);
+  EpsLine(c, line + kOperators[model]);
 }
 
 }  // namespace
@@ -146,18 +146,11 @@ void WriteEpsClipPath(EngineContext& c) {
 
 void WriteEpsColor(EngineContext& c) {
   const GState& g = c.current();
-  switch (g.ColorModel) {
-    case 3: {
-      const Cmyk v = CurrentCmyk(c.Handle, g);
-      EpsLine(c, ColorNumber(v.c) + ColorNumber(v.m) + ColorNumber(v.y) + ColorNumber(v.k) + "sc");
-      break;
-    }
-    case 1: EpsLine(c, ColorNumber(g.Gray) + "sg"); break;
-    default: {
-      const Rgb v = CurrentRgb(g);
-      EpsLine(c, ColorNumber(v.r) + ColorNumber(v.g) + ColorNumber(v.b) + "sr");
-      break;
-    }
+  if (g.ColorModel == VX_MODEL_GRAY || g.ColorModel == VX_MODEL_CMYK) {
+    WriteColorLine(c, CurrentColor(g));
+  } else {
+    const Rgb v = CurrentRgb(g);
+    WriteColorLine(c, {VX_MODEL_RGB, {v.r, v.g, v.b}});
   }
 }
 
@@ -181,10 +174,10 @@ void WriteFill(EngineContext& c, int rule, bool withStroke) {
   AppendClosePath(c);  // as the device fill closes it: a kept path is the same in both outputs
   const bool clipped = OpenClipGroup(c);
   WriteEpsPath(c);
-  EpsLine(c, rule == 1 ? "ef" : "fl");
+  EpsLine(c, rule == VX_RULE_EVENODD ? "ef" : "fl");
   if (withStroke) {
     WriteEpsLineWidth(c, c.StrokeLineWidth);
-    WriteStrokeColor(c);
+    WriteColorLine(c, RememberedStroke(c));
     WriteEpsPath(c);
     EpsLine(c, "st");
   }

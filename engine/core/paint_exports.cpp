@@ -2,6 +2,7 @@
 // the context's output (core/output.h).
 #include <algorithm>
 
+#include "core/color.h"
 #include "core/output.h"
 #include "vxcore.h"
 
@@ -14,18 +15,6 @@ double StrokeComponent(double v, int16_t range255) {
   return range255 == 1 ? std::clamp(v, 0.0, 255.0) : std::clamp(v * 255, 0.0, 255.0);
 }
 
-void RememberStroke(EngineContext& c, double c1, double c2, double c3, double c4, int16_t model, int16_t range255) {
-  c.StrokeLineWidth = c.current().LineWidth;
-  c.StrokeModel = model;
-  const double a = StrokeComponent(c1, range255), b = StrokeComponent(c2, range255);
-  const double d = StrokeComponent(c3, range255), k = StrokeComponent(c4, range255);
-  switch (model) {
-    case 1: c.StrokeBlack = a; break;
-    case 2: c.StrokeRed = a, c.StrokeGreen = b, c.StrokeBlue = d; break;
-    case 3: c.StrokeCyan = a, c.StrokeMagenta = b, c.StrokeYellow = d, c.StrokeBlack = k; break;
-    default: break;
-  }
-}
 
 void Fill(int16_t ctx, plat::HDC dc, int16_t rule, bool keepPath) {
   EngineContext* c = ContextOf(ctx);
@@ -49,9 +38,9 @@ using namespace vx;
 
 extern "C" {
 
-void VX_FILL(int16_t ctx, plat::HDC dc) { Fill(ctx, dc, 2, false); }
+void VX_FILL(int16_t ctx, plat::HDC dc) { Fill(ctx, dc, VX_RULE_WINDING, false); }
 
-void VX_EOFILL(int16_t ctx, plat::HDC dc) { Fill(ctx, dc, 1, false); }
+void VX_EOFILL(int16_t ctx, plat::HDC dc) { Fill(ctx, dc, VX_RULE_EVENODD, false); }
 
 void VX_FILL_KEEPPATH(int16_t ctx, plat::HDC dc, int16_t rule) { Fill(ctx, dc, rule, true); }
 
@@ -59,7 +48,10 @@ void VX_FILL_STROKE(int16_t ctx, plat::HDC dc, int16_t rule, double c1, double c
                     int16_t model, int16_t range255, int16_t clearPath) {
   EngineContext* c = ContextOf(ctx);
   if (!c) return;
-  RememberStroke(*c, c1, c2, c3, c4, model, range255);
+  c->StrokeLineWidth = c->current().LineWidth;
+  const double bytes[4] = {StrokeComponent(c1, range255), StrokeComponent(c2, range255),
+                           StrokeComponent(c3, range255), StrokeComponent(c4, range255)};
+  RememberStroke(*c, model, bytes);
   c->Output->fillStroke(*c, dc, rule);
   if (clearPath == 1) VX_NEWPATH(ctx);
 }

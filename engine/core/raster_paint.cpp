@@ -51,7 +51,7 @@ class DcObjects {
   }
   void stockPen(int index) { remember(oldStockPen_, plat::SelectObject(dc_, plat::GetStockObject(index))); }
   void stockBrush(int index) { remember(oldStockBrush_, plat::SelectObject(dc_, plat::GetStockObject(index))); }
-  void fillMode(int rule) { plat::SetPolyFillMode(dc_, rule == 1 ? plat::ALTERNATE : plat::WINDING); }
+  void fillMode(int rule) { plat::SetPolyFillMode(dc_, rule == VX_RULE_EVENODD ? plat::ALTERNATE : plat::WINDING); }
 
  private:
   static void remember(plat::HGDIOBJ& slot, plat::HGDIOBJ previous) {
@@ -80,7 +80,7 @@ void DrawInColor(plat::HDC dc, const PolygonList& path, const PaintJob& job) {
   } else {
     objects.pen(job.penWidth, job.color);
     objects.stockBrush(plat::NULL_BRUSH);
-    objects.fillMode(2);
+    objects.fillMode(VX_RULE_WINDING);
     StrokePolygons(dc, path);
   }
 }
@@ -178,22 +178,10 @@ void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, c
     PaintBand(dc, mask.dc(), scratch.dc(), area, y0, width, std::min(rows, height - y0), clips, path, job, g);
 }
 
-// The remembered stroke colour as the device's pen colour.
-plat::COLORREF StrokeColor(const EngineContext& c) {
-  switch (c.StrokeModel) {
-    case 1: return ToColorRef(ModelToRgb(1, c.StrokeBlack / 255, 0, 0, 0));
-    case 2: return ToColorRef(ModelToRgb(2, c.StrokeRed / 255, c.StrokeGreen / 255, c.StrokeBlue / 255, 0));
-    case 3:
-      return ToColorRef(
-          ModelToRgb(3, c.StrokeCyan / 255, c.StrokeMagenta / 255, c.StrokeYellow / 255, c.StrokeBlack / 255));
-    default: return plat::RGB(0, 0, 0);
-  }
-}
-
 PaintJob FillJob(const GState& g, int16_t rule) {
   PaintJob job;
   job.mode = PaintMode::kFill;
-  job.rule = rule == 1 ? 1 : 2;
+  job.rule = rule == VX_RULE_EVENODD ? VX_RULE_EVENODD : VX_RULE_WINDING;
   job.color = ToColorRef(CurrentRgb(g));
   return job;
 }
@@ -210,7 +198,7 @@ void DrawClipMask(plat::HDC mask, plat::HDC scratch, const std::vector<ClipSegme
       DcObjects objects(target);
       objects.stockPen(plat::NULL_PEN);
       objects.stockBrush(plat::BLACK_BRUSH);
-      objects.fillMode(clips[i].marker == kClipEvenOdd ? 1 : 2);
+      objects.fillMode(clips[i].marker == kClipEvenOdd ? VX_RULE_EVENODD : VX_RULE_WINDING);
       FillPolygons(target, Shifted(clips[i].polygons, dx, dy, g));
     }
     if (i > 0) {
@@ -261,7 +249,7 @@ void FillStrokeOnDevice(EngineContext& c, plat::HDC dc, int16_t rule) {
   AppendClosePath(c);
   PaintJob job = FillJob(c.current(), rule);
   job.outline = true;
-  job.outlineColor = StrokeColor(c);
+  job.outlineColor = ToColorRef(RgbOf(RememberedStroke(c)));
   job.penWidth = DeviceLineWidth(c.current(), c.StrokeLineWidth);
   PaintPath(c, dc, job);
 }

@@ -14,7 +14,7 @@ enum class PaintMode { kFill, kStroke };
 // What one painting call draws: a fill (optionally with an outline pen) or a stroke.
 struct PaintJob {
   PaintMode mode = PaintMode::kFill;
-  int rule = 2;                  // fill rule: 2 non-zero winding, 1 even-odd
+  int rule = VX_RULE_WINDING;    // or VX_RULE_EVENODD
   plat::COLORREF color = 0;      // brush of a fill, pen of a stroke
   bool outline = false;          // fill-and-stroke: a pen of outlineColor as well
   plat::COLORREF outlineColor = 0;

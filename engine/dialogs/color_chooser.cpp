@@ -18,9 +18,9 @@ int ScaleRadioOf(int16_t range) { return range == kUnitRange ? ids::kPercentRadi
 
 int ModelRadioOf(int16_t model) {
   switch (model) {
-    case kRgbModel: return ids::kRgbRadio;
-    case kCmykModel: return ids::kCmykRadio;
-    case kGrayModel: return ids::kGrayRadio;
+    case VX_MODEL_RGB: return ids::kRgbRadio;
+    case VX_MODEL_CMYK: return ids::kCmykRadio;
+    case VX_MODEL_GRAY: return ids::kGrayRadio;
     default: return 0;
   }
 }
@@ -38,7 +38,7 @@ void ShowRowsOfModel(HWND dialog, int16_t model) {
     SetDlgItemText(dialog, row.label, title);
     for (int id = row.label; id <= row.bar + 1; ++id) ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
   }
-  if (model == kCmykModel) ShowWindow(GetDlgItem(dialog, ids::kCorrectCmyk), SW_SHOW);
+  if (model == VX_MODEL_CMYK) ShowWindow(GetDlgItem(dialog, ids::kCorrectCmyk), SW_SHOW);
 }
 
 void SetRows(HWND dialog, ColorStructEx* record, bool redraw) {
@@ -105,7 +105,7 @@ void ChooseModel(HWND dialog, ColorStructEx* record, const ModelChoice& choice) 
 }
 
 void CorrectCmyk(HWND dialog, ColorStructEx* record) {
-  if (record->color.model != kCmykModel) return;
+  if (record->color.model != VX_MODEL_CMYK) return;
   VX_COLORCORRECTCMYK(&record->color);
   SetRows(dialog, record, true);
 }
@@ -115,14 +115,14 @@ void LoadColor(HWND dialog, ColorStructEx* record) {
   ColorStruct copy = record->color;
   if (!record->loadColorProc(dialog, &copy, record->loadColorData)) return;
   record->color = copy;
-  if (copy.model == kCmykModel) VX_COLORCORRECTCMYK(&record->color);
+  if (copy.model == VX_MODEL_CMYK) VX_COLORCORRECTCMYK(&record->color);
   CheckRadioButton(dialog, ids::kPercentRadio, ids::kByteRadio, ScaleRadioOf(record->color.range));
   if (const int radio = ModelRadioOf(record->color.model))
     SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(radio), BN_CLICKED), 0);
 }
 
 void Finish(HWND dialog, ColorStructEx* record) {
-  if (record->color.model == kCmykModel) VX_COLORCORRECTCMYK(&record->color);
+  if (record->color.model == VX_MODEL_CMYK) VX_COLORCORRECTCMYK(&record->color);
   EndDialog(dialog, IDOK);
 }
 
@@ -163,7 +163,7 @@ int16_t VX_SELECTCOLORDLG(plat::HWND owner, ColorStruct* color, LoadColorProc lo
   record.loadColorProc = loadColor;
   record.loadColorData = loadColorData;
   record.sourceModel = color->model;
-  if (record.color.model == kCmykModel) VX_COLORCORRECTCMYK(&record.color);
+  if (record.color.model == VX_MODEL_CMYK) VX_COLORCORRECTCMYK(&record.color);
   const int result = plat::DialogBoxParam(vx::TheLibrary().module, "COLORBOX", owner, ColorBoxProc,
                                           reinterpret_cast<plat::LPARAM>(&record));
   if (result != plat::IDOK) return 0;

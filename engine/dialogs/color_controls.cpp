@@ -1,8 +1,12 @@
 // The colour chooser's own controls: the rainbow strip, the basic colour buttons with
 // their owner-drawn tint menu, and the sample.
+#include <algorithm>
+
+#include "core/color.h"
+#include "core/device.h"
+#include "core/library.h"
 #include "dialogs/chooser.h"
 #include "dialogs/color_logic.h"
-#include "core/library.h"
 #include "plat/fonts.h"
 #include "plat/gdi.h"
 #include "resources/engine/chooser_dialogs.h"
@@ -39,6 +43,21 @@ void FillClient(HWND window, HDC dc, COLORREF color) {
 }
 
 // ---- Rainbow strip
+
+void FillColumns(HDC dc, int left, int right, int top, int bottom, COLORREF color) {
+  const HBRUSH brush = CreateSolidBrush(color);
+  const RECT r{left, top, right, bottom};
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+void FrameClient(HDC dc, int width, int height) {
+  const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 0, 0, width, height);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+}
 
 void PickFromRainbow(HWND strip, int x) {
   if (const auto rgb = RainbowPick(x, ClientOf(strip).right))
@@ -130,6 +149,22 @@ using namespace vx::dialogs;
 using namespace plat;
 
 extern "C" {
+
+void VX_PAINTRAINBOW(HWND window, HDC dc) {
+  RECT client{};
+  if (!vx::Device().getClientRect || !vx::Device().getClientRect(window, &client)) return;
+  const int width = client.right - client.left, height = client.bottom - client.top;
+  FrameClient(dc, width, height);
+  const int s = width / 6;
+  if (s > 0) {
+    for (int x = 1; x <= 6 * s - 1; ++x) {
+      const Rgb255 c = RainbowHue(x, s);
+      FillColumns(dc, x, x + 1, 1, height - 1, vx::ToColorRef({c.r / 255, c.g / 255, c.b / 255}));
+    }
+  }
+  FillColumns(dc, std::max(6 * s, 1), width - 1, 1, height - 1, RGB(255, 0, 0));
+  FrameClient(dc, width, height);
+}
 
 LRESULT VX_RAINBOWBTNPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

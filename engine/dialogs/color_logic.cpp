@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/color.h"
 #include "plat/user.h"
 
 namespace vx::dialogs {
@@ -49,9 +50,9 @@ double OnByteScale(double v, int16_t range) {
 
 ModelRows RowsOfModel(int16_t model) {
   switch (model) {
-    case kCmykModel: return {kCmykRows, static_cast<int>(std::size(kCmykRows))};
-    case kRgbModel: return {kRgbRows, static_cast<int>(std::size(kRgbRows))};
-    case kGrayModel: return {kGrayRows, static_cast<int>(std::size(kGrayRows))};
+    case VX_MODEL_CMYK: return {kCmykRows, static_cast<int>(std::size(kCmykRows))};
+    case VX_MODEL_RGB: return {kRgbRows, static_cast<int>(std::size(kRgbRows))};
+    case VX_MODEL_GRAY: return {kGrayRows, static_cast<int>(std::size(kGrayRows))};
     default: return {nullptr, 0};
   }
 }
@@ -105,9 +106,7 @@ std::string ComponentText(double v, int16_t range) {
   return text;
 }
 
-std::optional<Rgb255> RainbowPick(int x, int width) {
-  const int s = width / 6;
-  if (x <= 0 || s <= 0) return std::nullopt;
+Rgb255 RainbowHue(int x, int s) {
   const double t = static_cast<double>(x % s) * 255 / s;
   switch (x / s) {
     case 0: return Rgb255{255, t, 0};
@@ -118,6 +117,12 @@ std::optional<Rgb255> RainbowPick(int x, int width) {
     case 5: return Rgb255{255, 0, 255 - t};
     default: return Rgb255{255, 0, 0};
   }
+}
+
+std::optional<Rgb255> RainbowPick(int x, int width) {
+  const int s = width / 6;
+  if (x <= 0 || s <= 0) return std::nullopt;
+  return RainbowHue(x, s);
 }
 
 Rgb255 TintOf(int button, int n) {
@@ -143,13 +148,10 @@ plat::COLORREF ContrastOf(plat::COLORREF tint) {
 plat::COLORREF SampleColorOf(const ColorStruct& color) {
   const double c1 = OnByteScale(color.c1, color.range), c2 = OnByteScale(color.c2, color.range);
   const double c3 = OnByteScale(color.c3, color.range), c4 = OnByteScale(color.c4, color.range);
-  switch (color.model) {
-    case kCmykModel:
-      return plat::RGB(Channel(255 - std::min(255.0, c1 + c4)), Channel(255 - std::min(255.0, c2 + c4)),
-                       Channel(255 - std::min(255.0, c3 + c4)));
-    case kGrayModel: return plat::RGB(Channel(c1), Channel(c1), Channel(c1));
-    default: return plat::RGB(Channel(c1), Channel(c2), Channel(c3));
-  }
+  // Any other model is taken as RGB.
+  const bool known = color.model == VX_MODEL_GRAY || color.model == VX_MODEL_CMYK;
+  const Rgb rgb = RgbOf({known ? color.model : VX_MODEL_RGB, {c1, c2, c3, c4}}, 255);
+  return plat::RGB(Channel(rgb.r), Channel(rgb.g), Channel(rgb.b));
 }
 
 void PickColor(ColorStructEx* record, const Rgb255& rgb, bool clearBlack) {
@@ -159,11 +161,11 @@ void PickColor(ColorStructEx* record, const Rgb255& rgb, bool clearBlack) {
   color.c2 = rgb.g;
   color.c3 = rgb.b;
   if (clearBlack) color.c4 = 0;
-  color.model = kRgbModel;
+  color.model = VX_MODEL_RGB;
   color.range = kByteRange;
   if (range == kUnitRange) VX_GDI2PSCOLORSTRUCT(&color);
-  if (model == kCmykModel) VX_COLORSTRUCT2CMYK(record);
-  if (model == kGrayModel) VX_COLORSTRUCT2GRAY(record);
+  if (model == VX_MODEL_CMYK) VX_COLORSTRUCT2CMYK(record);
+  if (model == VX_MODEL_GRAY) VX_COLORSTRUCT2GRAY(record);
 }
 
 }  // namespace vx::dialogs

@@ -12,7 +12,6 @@
 
 namespace vx::dialogs {
 
-constexpr int16_t kGrayModel = 1, kRgbModel = 2, kCmykModel = 3;
 constexpr int16_t kByteRange = 1, kUnitRange = 2;
 
 // One row of the dialog: label, scroll bar and value text (bar + 1) editing one
@@ -58,6 +57,9 @@ struct Rgb255 {
   double r = 0, g = 0, b = 0;
 };
 
+// The hue of column x >= 0 of a rainbow of s > 0 columns per sixth: red rising to
+// yellow, green, cyan, blue, magenta and red again; red from column 6s on.
+Rgb255 RainbowHue(int x, int s);
 // The hue under client column x of a rainbow strip width pixels wide; nothing left
 // of column 1.
 std::optional<Rgb255> RainbowPick(int x, int width);

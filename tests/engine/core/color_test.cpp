@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/color.h"
 #include "core/device.h"
+#include "dialogs/color_logic.h"
 #include "paint_fixture.h"
 
 namespace engine_test {
@@ -146,6 +148,12 @@ TEST(Rainbow, HuesThenRedThenTheFrame) {
   EXPECT_EQ(plat::GetPixel(dc, 150, 10), plat::RGB(255, 0, 255));
   EXPECT_EQ(plat::GetPixel(dc, 179, 10), plat::RGB(255, 0, 9));
   for (int x = 180; x <= 183; ++x) EXPECT_EQ(plat::GetPixel(dc, x, 10), plat::RGB(255, 0, 0)) << x;
+  for (int x = 1; x <= 183; ++x) {
+    const auto picked = vx::dialogs::RainbowPick(x, 185);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(plat::GetPixel(dc, x, 10), vx::ToColorRef({picked->r / 255, picked->g / 255, picked->b / 255}))
+        << "a click picks what the strip shows at column " << x;
+  }
   vx::SetDeviceSeam(nullptr);
 }
 

@@ -112,29 +112,29 @@ TEST(ColorLogic, BasicColoursAndTheContrastOfASelectedTint) {
 }
 
 TEST(ColorLogic, SampleColoursOfEachModelAndScale) {
-  EXPECT_EQ(SampleColorOf({0.2, 0, 0, 0.3, kCmykModel, kUnitRange}), RGB(128, 179, 179));
-  EXPECT_EQ(SampleColorOf({0, 0, 200, 100, kCmykModel, kByteRange}), RGB(155, 155, 0));
-  EXPECT_EQ(SampleColorOf({100, 0, 0, 0, kGrayModel, kByteRange}), RGB(100, 100, 100));
-  EXPECT_EQ(SampleColorOf({1, 0.5, 0, 0, kRgbModel, kUnitRange}), RGB(255, 128, 0));
-  EXPECT_EQ(SampleColorOf({300, -4, 20, 0, kRgbModel, kByteRange}), RGB(255, 0, 20));
+  EXPECT_EQ(SampleColorOf({0.2, 0, 0, 0.3, VX_MODEL_CMYK, kUnitRange}), RGB(128, 179, 179));
+  EXPECT_EQ(SampleColorOf({0, 0, 200, 100, VX_MODEL_CMYK, kByteRange}), RGB(155, 155, 0));
+  EXPECT_EQ(SampleColorOf({100, 0, 0, 0, VX_MODEL_GRAY, kByteRange}), RGB(100, 100, 100));
+  EXPECT_EQ(SampleColorOf({1, 0.5, 0, 0, VX_MODEL_RGB, kUnitRange}), RGB(255, 128, 0));
+  EXPECT_EQ(SampleColorOf({300, -4, 20, 0, VX_MODEL_RGB, kByteRange}), RGB(255, 0, 20));
 }
 
 TEST(ColorLogic, PickedColoursGoBackIntoTheRecordsModelAndScale) {
-  ColorStructEx cmyk{{0.1, 0.2, 0.3, 0.4, kCmykModel, kUnitRange}, nullptr, 0, kCmykModel};
+  ColorStructEx cmyk{{0.1, 0.2, 0.3, 0.4, VX_MODEL_CMYK, kUnitRange}, nullptr, 0, VX_MODEL_CMYK};
   PickColor(&cmyk, {0, 0, 255}, true);
-  EXPECT_EQ(cmyk.color.model, kCmykModel);
+  EXPECT_EQ(cmyk.color.model, VX_MODEL_CMYK);
   EXPECT_EQ(cmyk.color.range, kUnitRange);
   EXPECT_DOUBLE_EQ(cmyk.color.c1, 1);
   EXPECT_DOUBLE_EQ(cmyk.color.c2, 1);
   EXPECT_DOUBLE_EQ(cmyk.color.c3, 0);
   EXPECT_DOUBLE_EQ(cmyk.color.c4, 0);
 
-  ColorStructEx gray{{10, 0, 0, 0, kGrayModel, kByteRange}, nullptr, 0, kGrayModel};
+  ColorStructEx gray{{10, 0, 0, 0, VX_MODEL_GRAY, kByteRange}, nullptr, 0, VX_MODEL_GRAY};
   PickColor(&gray, {255, 0, 0}, false);
-  EXPECT_EQ(gray.color.model, kGrayModel);
+  EXPECT_EQ(gray.color.model, VX_MODEL_GRAY);
   EXPECT_DOUBLE_EQ(gray.color.c1, 0.3 * 255);
 
-  ColorStructEx rgb{{1, 2, 3, 7, kRgbModel, kByteRange}, nullptr, 0, kRgbModel};
+  ColorStructEx rgb{{1, 2, 3, 7, VX_MODEL_RGB, kByteRange}, nullptr, 0, VX_MODEL_RGB};
   PickColor(&rgb, {10, 20, 30}, false);
   EXPECT_DOUBLE_EQ(rgb.color.c1, 10);
   EXPECT_DOUBLE_EQ(rgb.color.c3, 30);
