@@ -54,11 +54,6 @@ void CheckImage(const std::vector<uint8_t>& header, const std::vector<uint8_t>& 
 
 }  // namespace
 
-// The font catalog that the engine builds when it is loaded keeps fontconfig's
-// configuration for the whole process.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool made = [] { return std::system(("mkdir -p '" + Folder() + "'").c_str()) == 0; }();
   if (!made) std::abort();

@@ -14,4 +14,11 @@ corpus="$build/corpus/$name"
 mkdir -p "$corpus"
 seeds="$root/tests/fixtures/fuzz/$name"
 [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+# Seeds from elsewhere in the tree or the system: NAME.seeds lists them, a path or a
+# pattern a line, relative to the tree's root.
+if [ -f "$seeds.seeds" ]; then
+  while read -r pattern; do
+    (cd "$root" && for f in $pattern; do [ -f "$f" ] && cp -n "$f" "$corpus"/; done) || true
+  done <"$seeds.seeds"
+fi
 "$build/bin/$name" -max_total_time="$seconds" "$corpus"

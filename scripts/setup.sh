@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libfreetype-dev libfontconfig-dev libpng-dev
-  fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-core fonts-liberation2 fonts-urw-base35
   libgtest-dev libgmock-dev ghostscript python3-pil mscompress
   libbenchmark-dev libcairo2-dev
   clang libclang-rt-14-dev

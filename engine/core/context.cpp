@@ -105,6 +105,11 @@ int16_t ReleaseContext(int16_t ctx, ContextSlot& slot) {
   if (fonts && fonts->quitContext) fonts->quitContext(ctx, c);
   if (c.MeasuringDevice) Device().deleteDc(c.MeasuringDevice);
   c.MeasuringDevice = plat::HDC{};
+  // An output that was never ended leaves its file as it was.
+  if (plat::IsOpen(c.EpsFile)) {
+    c.EpsFile.failed = true;
+    plat::TextClose(c.EpsFile);
+  }
   if (FreeLocked(&c.GlyphBuffer) != VX_OK || FreeLocked(&c.ClipStore) != VX_OK) return VX_ERR_MEMORY;
   LockedBlock block{slot.block, slot.context};
   if (FreeLocked(&block) != VX_OK) return VX_ERR_MEMORY;

@@ -213,10 +213,9 @@ int16_t VX_OUTPUTEPSFILE(int16_t ctx, const char* fileName, int16_t append, int1
                          int16_t digits) {
   EngineContext* c = ContextOf(ctx);
   if (!c || EpsActive(*c) || !fileName) return VX_ERR_EPSFILE;
-  const std::string name = Cut(fileName, kMaxStartText);
   AttachBuffer(*c);
-  const bool opened =
-      append != 0 ? plat::TextAppend(c->EpsFile, name.c_str()) : plat::TextRewrite(c->EpsFile, name.c_str());
+  // The whole name: a prefix of it would be another file.
+  const bool opened = append != 0 ? plat::TextAppend(c->EpsFile, fileName) : plat::TextRewrite(c->EpsFile, fileName);
   if (!opened) {
     ReleaseBuffer(*c);
     return VX_ERR_EPSFILE;

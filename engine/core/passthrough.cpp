@@ -15,7 +15,6 @@ namespace vx {
 
 namespace {
 
-constexpr size_t kMaxPassThroughName = 253;
 constexpr size_t kMaxTechnology = 254;
 constexpr uint32_t kReadBufferBytes = 32768;
 
@@ -106,11 +105,10 @@ int16_t VX_GETPRINTERTYPE(plat::HDC dc, int16_t* offset) {
 void VX_PASSTHROUGHEPSFILE(int16_t ctx, plat::HDC dc, const char* fileName, VxAbortProc abortProc) {
   EngineContext* c = ContextOf(ctx);
   if (!c || !fileName || EpsActive(*c)) return;
-  const std::string name(fileName, strnlen(fileName, kMaxPassThroughName));
   plat::TextFile file;
   if (AllocateLocked(plat::GMEM_MOVEABLE | plat::GMEM_ZEROINIT, kReadBufferBytes, &c->EpsFileBuffer) == VX_OK)
     plat::TextSetBuffer(file, static_cast<char*>(c->EpsFileBuffer.data), kReadBufferBytes);
-  if (plat::TextReset(file, name.c_str())) {
+  if (plat::TextReset(file, fileName)) {
     char line[plat::kTextLineMax + 1];
     int length = 0;
     // The end of the file and a read error both end the transfer.

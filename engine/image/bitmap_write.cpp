@@ -1,8 +1,7 @@
-// Writing DibImages and device bitmaps as bitmap files. A file is written under a
-// temporary name beside its final one and renamed into place only once it is complete,
+// Writing DibImages and device bitmaps as bitmap files. A file is written as a sibling
+// of its final one and renamed into place only once it is complete (plat::ReplaceBegin),
 // so that a failed write leaves no partial file and an existing file as it was.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,44 +16,23 @@ namespace vx {
 
 namespace {
 
-constexpr int kTemporaryNames = 1000;
-
+// A file being replaced: removed again unless committed.
 class ReplacementFile {
  public:
-  explicit ReplacementFile(const char* path) : path_(path) {
-    for (int n = 0; n < kTemporaryNames && file_ == plat::HFILE_ERROR; ++n) {
-      std::string candidate = path_ + ".~" + std::to_string(n);
-      plat::OFSTRUCT info;
-      if (plat::OpenFile(candidate.c_str(), &info, plat::OF_EXIST) > 0) continue;
-      file_ = plat::_lcreat(candidate.c_str(), 0);
-      if (file_ != plat::HFILE_ERROR) temporary_ = std::move(candidate);
-      break;
-    }
-  }
-  ~ReplacementFile() {
-    if (file_ != plat::HFILE_ERROR) plat::_lclose(file_);
-    if (!temporary_.empty()) std::remove(temporary_.c_str());
-  }
+  explicit ReplacementFile(const char* path) { plat::ReplaceBegin(replace_, path); }
+  ~ReplacementFile() { plat::ReplaceAbandon(replace_); }
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  bool isOpen() const { return file_ != plat::HFILE_ERROR; }
+  bool isOpen() const { return replace_.file != plat::HFILE_ERROR; }
   bool write(const void* data, uint64_t count) {
-    return plat::_lwrite(file_, data, static_cast<uint32_t>(count)) == static_cast<int32_t>(count);
+    return plat::_lwrite(replace_.file, data, static_cast<uint32_t>(count)) == static_cast<int32_t>(count);
   }
-  // Closes the file and puts it in place of the final one.
-  bool commit() {
-    const bool closed = plat::_lclose(file_) == 0;
-    file_ = plat::HFILE_ERROR;
-    if (!closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) return false;
-    temporary_.clear();
-    return true;
-  }
+  // Puts the file in place of the final one.
+  bool commit() { return plat::ReplaceCommit(replace_); }
 
  private:
-  std::string path_;
-  std::string temporary_;
-  plat::HFILE file_ = plat::HFILE_ERROR;
+  plat::ReplaceFile replace_;
 };
 
 std::vector<uint8_t> FileHeader(uint64_t headerAndTable, uint64_t imageSize) {

@@ -225,13 +225,15 @@ void AddAtmFonts(CatalogBuild& build) {
 
 // ---- The load stage ---------------------------------------------------------------------
 
-void BuildFontList(FontState& s) {
+// False when the file was made but could not be written whole.
+bool BuildFontList(FontState& s) {
   CatalogBuild build{s};
   build.file = plat::_lcreat(s.listPath.c_str(), 0);
-  if (build.file == plat::HFILE_ERROR) return;
+  if (build.file == plat::HFILE_ERROR) return true;
   AddTrueTypeFonts(build);
   if (s.AtmAvailable && !build.writeFailed) AddAtmFonts(build);
-  plat::_lclose(build.file);
+  const bool closed = plat::_lclose(build.file) == 0;
+  return closed && !build.writeFailed;
 }
 
 void DeleteFontList(const FontState& s) {
@@ -246,7 +248,14 @@ bool LoadFontList() {
   s = FontState{};
   s.listPath = plat::ProcessFilePath(kFontListName);
   DetectAtm(s);
-  if (!s.listPath.empty()) BuildFontList(s);
+  // A list that holds fewer records than it counts would have lookups fall back to
+  // the default font unnoticed.
+  if (!s.listPath.empty() && !BuildFontList(s)) {
+    ReleaseAtm(s);
+    DeleteFontList(s);
+    s = FontState{};
+    return false;
+  }
   TheLibrary().fonts = &kFontFrame;
   return true;
 }

@@ -22,8 +22,6 @@ void WriteFontListEntry(std::vector<uint8_t>& out, const FontListEntry& entry) {
   w.i16(entry.Kind);
 }
 
-namespace {
-
 std::optional<FontListEntry> ParseFontListEntry(const uint8_t* bytes) {
   plat::RecordReader in(bytes, kFontListEntryBytes);
   FontListEntry entry;
@@ -35,6 +33,8 @@ std::optional<FontListEntry> ParseFontListEntry(const uint8_t* bytes) {
   if (!in.ok()) return std::nullopt;
   return entry;
 }
+
+namespace {
 
 // The font list file open for reading, closed with the object.
 class FontListFile {

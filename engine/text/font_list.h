@@ -49,6 +49,9 @@ FontState& Fonts();
 // 16-bit words, little-endian.
 void WriteFontListEntry(std::vector<uint8_t>& out, const FontListEntry& entry);
 
+// One record's 518 bytes; nothing when it is malformed.
+std::optional<FontListEntry> ParseFontListEntry(const uint8_t* bytes);
+
 // Record number index (from 1) of the font list file; nothing when the file cannot be
 // opened, positioned or read, or the record is malformed.
 std::optional<FontListEntry> ReadFontListRecord(int32_t index);
@@ -57,8 +60,9 @@ std::optional<FontListEntry> ReadFontListRecord(int32_t index);
 FontListEntry FindFontEntry(std::string_view name);
 
 // The library load stage: detects ATM, builds the font list file and joins the font
-// subsystem to the frame; always succeeds (without fonts contexts cannot start). The
-// unload stage releases ATM and deletes the file.
+// subsystem to the frame (without fonts contexts cannot start). It fails, leaving no
+// file, when the list cannot be written whole. The unload stage releases ATM and
+// deletes the file.
 bool LoadFontList();
 void UnloadFontList();
 

@@ -1,19 +1,16 @@
 // PNG output of surfaces through libpng.
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <new>
 #include <vector>
 
+#include "plat/kernel.h"
 #include "plat/surface.h"
 
 namespace plat {
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
 
 struct PngWriter {
   png_structp png = nullptr;
@@ -27,10 +24,17 @@ struct PngWriter {
   PngWriter& operator=(const PngWriter&) = delete;
 };
 
+void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
+  const HFILE file = *static_cast<HFILE*>(png_get_io_ptr(png));
+  if (_lwrite(file, data, static_cast<uint32_t>(length)) != static_cast<int32_t>(length)) png_error(png, "write failed");
+}
+
+void FlushNothing(png_structp) {}
+
 // libpng reports errors by longjmp, so this frame holds no objects with destructors.
-bool WriteRows(PngWriter& w, FILE* file, const Surface& s, std::vector<png_bytep>& rows) {
+bool WriteRows(PngWriter& w, HFILE* file, const Surface& s, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(w.png))) return false;
-  png_init_io(w.png, file);
+  png_set_write_fn(w.png, file, WriteToFile, FlushNothing);
   png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(w.png, w.info);
@@ -39,17 +43,16 @@ bool WriteRows(PngWriter& w, FILE* file, const Surface& s, std::vector<png_bytep
   return true;
 }
 
-}  // namespace
-
-bool WriteSurfacePng(const Surface& s, const char* path) {
-  if (!path || s.width <= 0 || s.height <= 0) return false;
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path, "wb"));
-  if (!file) return false;
-  PngWriter writer;
-  if (!writer.info) return false;
+// The surface's rows as 8-bit RGB; false when memory runs short.
+bool RgbRows(const Surface& s, std::vector<png_byte>& bytes, std::vector<png_bytep>& rows) {
   const size_t width = static_cast<size_t>(s.width);
-  std::vector<png_byte> bytes(width * static_cast<size_t>(s.height) * 3);
-  std::vector<png_bytep> rows(static_cast<size_t>(s.height));
+  try {
+    bytes.resize(width * static_cast<size_t>(s.height) * 3);
+    rows.resize(static_cast<size_t>(s.height));
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return false;
+  }
   for (int32_t y = 0; y < s.height; ++y) {
     png_bytep out = bytes.data() + static_cast<size_t>(y) * width * 3;
     rows[static_cast<size_t>(y)] = out;
@@ -60,8 +63,27 @@ bool WriteSurfacePng(const Surface& s, const char* path) {
       out[3 * x + 2] = static_cast<png_byte>(in[x]);
     }
   }
-  if (!WriteRows(writer, file.get(), s, rows)) return false;
-  return std::fflush(file.get()) == 0 && !std::ferror(file.get());
+  return true;
+}
+
+}  // namespace
+
+bool WriteSurfacePng(const Surface& s, const char* path) {
+  if (!path || s.width <= 0 || s.height <= 0) return false;
+  std::vector<png_byte> bytes;
+  std::vector<png_bytep> rows;
+  if (!RgbRows(s, bytes, rows)) return false;
+  PngWriter writer;
+  if (!writer.info) return false;
+  ReplaceFile replace;
+  if (!ReplaceBegin(replace, path)) return false;
+  if (!WriteRows(writer, &replace.file, s, rows)) {
+    const int error = errno;
+    ReplaceAbandon(replace);
+    errno = error;
+    return false;
+  }
+  return ReplaceCommit(replace);
 }
 
 }  // namespace plat

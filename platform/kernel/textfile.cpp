@@ -59,7 +59,12 @@ void TextSetBuffer(TextFile& text, char* buffer, uint32_t size) {
 
 bool TextReset(TextFile& text, const char* path) { return Open(text, _lopen(path, OF_READ), false); }
 
-bool TextRewrite(TextFile& text, const char* path) { return Open(text, _lcreat(path, 0), true); }
+bool TextRewrite(TextFile& text, const char* path) {
+  auto replace = std::make_unique<ReplaceFile>();
+  if (!ReplaceBegin(*replace, path)) return Open(text, HFILE_ERROR, true);
+  text.replace = std::move(replace);
+  return Open(text, text.replace->file, true);
+}
 
 bool TextAppend(TextFile& text, const char* path) {
   const HFILE file = _lopen(path, OF_WRITE);
@@ -111,7 +116,14 @@ bool TextWriteLine(TextFile& text, std::string_view line) {
 bool TextClose(TextFile& text) {
   if (text.file == HFILE_ERROR) return false;
   if (text.writing) Flush(text);
-  if (_lclose(text.file) != 0) text.failed = true;
+  if (!text.replace) {
+    if (_lclose(text.file) != 0) text.failed = true;
+  } else if (text.failed) {
+    ReplaceAbandon(*text.replace);
+  } else if (!ReplaceCommit(*text.replace)) {
+    text.failed = true;
+  }
+  text.replace.reset();
   const bool ok = !text.failed;
   text.file = HFILE_ERROR;
   text.atEnd = true;

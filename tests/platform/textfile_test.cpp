@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/replace_cases.h"
 #include "support/temp_folder.h"
 
 using namespace plat;
@@ -75,15 +76,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TextFile, AWriteErrorIsRememberedUntilClose) {
-  TextFile text;
-  ASSERT_TRUE(TextRewrite(text, "/dev/full"));
-  const std::string chunk(1000, 'x');
-  bool accepted = true;
-  for (int i = 0; i < 10 && accepted; ++i) accepted = TextWriteLine(text, chunk);
-  EXPECT_FALSE(accepted) << "a full disk is noticed once the buffer is flushed";
-  EXPECT_FALSE(TextWriteLine(text, "more"));
-  EXPECT_FALSE(TextClose(text));
+  TempFolder folder;
+  EXPECT_TRUE(testing_support::UnderFileSizeLimit(5000, [&] {
+    TextFile text;
+    if (!TextRewrite(text, folder.file("full.txt").c_str())) return false;
+    const std::string chunk(1000, 'x');
+    bool accepted = true;
+    for (int i = 0; i < 10 && accepted; ++i) accepted = TextWriteLine(text, chunk);
+    // A full disk is noticed once the buffer is flushed.
+    return !accepted && !TextWriteLine(text, "more") && !TextClose(text);
+  }));
 }
+
+bool WriteThreeLongLines(const std::string& path) {
+  TextFile text;
+  if (!TextRewrite(text, path.c_str())) return false;
+  for (int i = 0; i < 3; ++i) TextWriteLine(text, std::string(1000, static_cast<char>('a' + i)));
+  return TextClose(text);
+}
+
+TEST(TextFile, ARewriteReplacesItsFileSafely) { testing_support::ExpectSafeReplacement(WriteThreeLongLines); }
 
 TEST(TextFile, AMissingFileCannotBeOpened) {
   TextFile text;

@@ -64,7 +64,8 @@ COLORREF NearestColor(int32_t depth, COLORREF c);
 // pixels; null with count 0 at 24 bits.
 const Pixel* FixedPalette(int32_t depth, int* count);
 
-// Writes the surface as an 8-bit RGB PNG file. False when the file cannot be written.
+// Writes the surface as an 8-bit RGB PNG file, replacing the file only once the whole
+// picture is written (plat::ReplaceBegin). False, errno telling why, when it cannot be.
 bool WriteSurfacePng(const Surface& surface, const char* path);
 
 }  // namespace plat

@@ -3,8 +3,10 @@
 // of a longer line being skipped.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
+#include "plat/kernel.h"
 #include "plat/types.h"
 
 namespace plat {
@@ -16,6 +18,7 @@ struct TextFile {
   bool writing = false;
   bool failed = false;  // sticky: a read or write error happened since opening
   bool atEnd = false;   // reading: no more bytes
+  std::unique_ptr<ReplaceFile> replace;  // a rewrite's sibling, put in place at close
   uint32_t bufferStart = 0;
   uint32_t bufferEnd = 0;
   char* buffer = ownBuffer;  // the text buffer: ownBuffer unless the caller gave one
@@ -35,7 +38,8 @@ void TextSetBuffer(TextFile& text, char* buffer, uint32_t size);
 
 // Opens an existing file for reading.
 bool TextReset(TextFile& text, const char* path);
-// Creates or truncates a file for writing.
+// Starts replacing a file (or making a new one) for writing: the file itself changes
+// only when TextClose succeeds.
 bool TextRewrite(TextFile& text, const char* path);
 // Opens an existing file for writing at its end.
 bool TextAppend(TextFile& text, const char* path);
@@ -49,7 +53,9 @@ bool TextEof(TextFile& text);
 // Writes text; a write error is remembered and returned by every later call.
 bool TextWrite(TextFile& text, std::string_view chars);
 bool TextWriteLine(TextFile& text, std::string_view line);
-// Flushes and closes; false when any read, write or the close failed.
+// Flushes and closes, and puts a rewritten file in place; false when any read, write or
+// the close failed, a rewrite then leaving the file as it was. A file marked failed
+// beforehand is closed that way too.
 bool TextClose(TextFile& text);
 
 }  // namespace plat

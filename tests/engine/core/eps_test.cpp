@@ -7,6 +7,7 @@
 
 #include "paint_fixture.h"
 #include "plat/print.h"
+#include "support/replace_cases.h"
 #include "support/temp_folder.h"
 
 namespace engine_test {
@@ -186,13 +187,44 @@ TEST_F(Eps, ASecondStartWhileActiveIsRefused) {
 }
 
 TEST_F(Eps, AFullDiskIsReportedWhenTheOutputEnds) {
-  ASSERT_EQ(VX_OUTPUTEPSFILE(ctx_, "/dev/full", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, 2), 0);
-  for (int i = 0; i < 2000; ++i) VX_COMMENT(ctx_, "% filling the buffer until it is written");
-  EXPECT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), -14);
-  EXPECT_EQ(context().EpsFileBuffer.data, nullptr) << "the buffer is released";
-  EXPECT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), -14) << "output has ended";
-  EXPECT_EQ(start(), 0) << "and can start again";
-  EXPECT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);
+  testing_support::WriteFileBytes(path(), "the previous picture");
+  EXPECT_TRUE(testing_support::UnderFileSizeLimit(20000, [&] {
+    if (start() != 0) return false;
+    for (int i = 0; i < 2000; ++i) VX_COMMENT(ctx_, "% filling the buffer until it is written");
+    return VX_ENDEPSOUTPUT(ctx_, 0, 0) == -14 && context().EpsFileBuffer.data == nullptr &&  // released
+           VX_ENDEPSOUTPUT(ctx_, 0, 0) == -14 &&                                              // ended
+           start() == 0 && VX_ENDEPSOUTPUT(ctx_, 0, 0) == 0;                                  // starts again
+  }));
+}
+
+TEST_F(Eps, AContextQuitWhileWritingLeavesTheFileAsItWas) {
+  testing_support::WriteFileBytes(path(), "the previous picture");
+  ASSERT_EQ(start(), 0);
+  rectangle(0, 0, 10, 10);
+  VX_FILL(ctx_, dc_);
+  ASSERT_EQ(VX_QUIT(&ctx_), 0);
+  EXPECT_EQ(ReadFileBytes(path()), "the previous picture");
+  EXPECT_EQ(testing_support::FolderEntries(folder_.path()), std::vector<std::string>{"out.eps"});
+  ASSERT_EQ(VX_START(&ctx_), 0);
+}
+
+TEST_F(Eps, OutputReplacesItsFileSafely) {
+  testing_support::ExpectSafeReplacement([&](const std::string& file) {
+    if (VX_OUTPUTEPSFILE(ctx_, file.c_str(), 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, 2) != 0) return false;
+    return VX_ENDEPSOUTPUT(ctx_, 1, 0) == 0;
+  });
+}
+
+// A name is used whole: a prefix of it names another file.
+TEST_F(Eps, ALongFileNameIsUsedWhole) {
+  const std::string name = path((std::string(240, 'n') + ".eps").c_str());
+  ASSERT_GT(name.size(), 253u);
+  const std::string prefix = name.substr(0, 192);
+  testing_support::WriteFileBytes(prefix, "another file");
+  ASSERT_EQ(VX_OUTPUTEPSFILE(ctx_, name.c_str(), 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, 2), 0);
+  ASSERT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);
+  EXPECT_EQ(ReadFileBytes(prefix), "another file");
+  EXPECT_EQ(ReadFileBytes(name).rfind("%!PS-Adobe", 0), 0u);
 }
 
 TEST_F(Eps, LongCommentsAreCut) {
@@ -233,6 +265,14 @@ TEST_F(PassThrough, LinesAreSentWithoutShowpageTokensAndCharacterFour) {
   EXPECT_EQ(printer_.received[4], std::string(255, 'x') + "\r\n") << "lines of 255 characters go whole";
   EXPECT_EQ(printer_.received[5], "last\r\n");
   EXPECT_EQ(context().EpsFileBuffer.data, nullptr);
+}
+
+TEST_F(PassThrough, ALongFileNameIsUsedWhole) {
+  const std::string name = path((std::string(240, 'n') + ".eps").c_str());
+  testing_support::WriteFileBytes(name, "the file\r\n");
+  testing_support::WriteFileBytes(name.substr(0, 253), "another file\r\n");
+  VX_PASSTHROUGHEPSFILE(ctx_, printerDc_, name.c_str(), Continue);
+  EXPECT_EQ(printer_.received, std::vector<std::string>{"the file\r\n"});
 }
 
 TEST_F(PassThrough, AnAbortProcedureAnsweringZeroStopsAfterOnePacket) {

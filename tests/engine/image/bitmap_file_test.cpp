@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdio>
-#include <dirent.h>
 
 #include "bitmap_fixture.h"
 #include "plat/kernel.h"
+#include "support/replace_cases.h"
 #include "support/temp_folder.h"
 
 namespace image_test {
@@ -275,52 +273,23 @@ TEST(BitmapFiles, WritingRefusesWhatItCannotWrite) {
   EXPECT_EQ(ReadFileBytes(folder.file("a.bmp")), "<missing>");
 }
 
-size_t FilesIn(const std::string& folder) {
-  size_t n = 0;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (const dirent* e = readdir(dir)) n += e->d_name[0] != '.';
-    closedir(dir);
-  }
-  return n;
-}
-
-// Lowers the largest file this process may write; writes beyond it fail.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
-
-TEST(BitmapFiles, AFailedWriteLeavesTheOldFileAndNoPartialFile) {
-  TempFolder folder;
-  const std::string path = folder.file("picture.bmp");
-  WriteFileBytes(path, "the previous picture");
+TEST(BitmapFiles, WritesReplaceTheirFileSafely) {
   OwnedDib dib;
   ASSERT_EQ(dib.read(CorpusFile("pillow_grey8.bmp")), VX_OK);
-  {
-    FileSizeLimit limit(200);
-    EXPECT_EQ(VX_WRITEDIBFILE(path.c_str(), dib.header, dib.bits), VX_ERR_BMPFILE);
-  }
-  EXPECT_EQ(ReadFileBytes(path), "the previous picture");
-  EXPECT_EQ(FilesIn(folder.path()), 1u);
+  testing_support::ExpectSafeReplacement(
+      [&](const std::string& path) { return VX_WRITEDIBFILE(path.c_str(), dib.header, dib.bits) == VX_OK; });
+}
+
+// Temporary names that killed writes of the past may have left stand in nobody's way.
+TEST(BitmapFiles, LeftoverTemporaryNamesDoNotBlockAWrite) {
+  TempFolder folder;
+  const std::string path = folder.file("picture.bmp");
+  for (int n = 0; n < 1000; ++n) WriteFileBytes(path + ".~" + std::to_string(n), "");
+  OwnedDib dib;
+  ASSERT_EQ(dib.read(CorpusFile("pillow_grey8.bmp")), VX_OK);
   ASSERT_EQ(VX_WRITEDIBFILE(path.c_str(), dib.header, dib.bits), VX_OK);
   EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(CorpusFile("pillow_grey8.bmp")));
-  EXPECT_EQ(FilesIn(folder.path()), 1u);
+  EXPECT_EQ(testing_support::FolderEntries(folder.path()).size(), 1001u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/library.h"
+#include "plat/kernel.h"
 #include "fonts/catalog.h"
 #include "platform/fonts/pinned_fonts.h"
 #include "support/temp_folder.h"
@@ -107,6 +108,22 @@ TEST_F(FontList, WhenTheFileIsGoneEveryLookupYieldsTheDefault) {
   EXPECT_EQ(currentFont(), "Liberation Sans Bold");
   ASSERT_EQ(VX_QUIT(&ctx_), VX_OK);
   ReloadEngine();
+}
+
+// A full temporary folder: a list shorter than its count would have selections fall
+// back to the default font unnoticed, so the load fails and contexts cannot start.
+TEST(FontListShortWrite, FailsTheLoadAndLeavesNoFile) {
+  UsePinnedEngineFonts();
+  EXPECT_TRUE(testing_support::UnderFileSizeLimit(vx::kFontListEntryBytes * 3 + 100, [] {
+    vx::Fonts().listPath.clear();  // the parent's list is not the child's to delete
+    vx::UnloadLibraryFrame();
+    const bool loaded = vx::LoadLibraryFrame();
+    int16_t ctx = 0;
+    struct stat info {};
+    return !loaded && VX_START(&ctx) == VX_ERR_MEMORY && ctx == 0 &&
+           ::stat(plat::ProcessFilePath("VXFONTE.LST").c_str(), &info) != 0;
+  }));
+  EXPECT_EQ(VX_FONTDIRECTORY(0, nullptr, 0), static_cast<int16_t>(kPinnedFonts.size())) << "the parent keeps its list";
 }
 
 TEST(FontListWithoutFonts, ContextsCannotStartButKeepTheirHandle) {

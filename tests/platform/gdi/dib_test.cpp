@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "support/replace_cases.h"
 #include "support/temp_folder.h"
 
 using namespace plat;
@@ -219,6 +220,15 @@ TEST(Png, ASurfaceIsWrittenAsRgb) {
   EXPECT_EQ(rgb[16], 0x20);
   EXPECT_EQ(rgb[17], 0x30);
   EXPECT_FALSE(WriteSurfacePng(*s, (folder.path() + "/missing/s.png").c_str()));
+}
+
+TEST(Png, WritesReplaceTheirFileSafely) {
+  // Noise does not compress: the file is larger than the limit of the failing write.
+  auto s = MakeSurface(64, 64, 24, 0);
+  uint32_t noise = 12345;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) s->row(y)[x] = (noise = noise * 1103515245 + 12345) >> 8 & 0xFFFFFF;
+  testing_support::ExpectSafeReplacement([&](const std::string& path) { return WriteSurfacePng(*s, path.c_str()); });
 }
 
 }  // namespace
