@@ -1,13 +1,11 @@
 // Whole runs of the installer: what is copied and expanded, what is refused, what a
 // failure leaves behind, the exit codes, the start-up checks and the readme.
-#include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -17,12 +15,14 @@
 #include "plat/dde.h"
 #include "plat/program.h"
 #include "support/mscompress.h"
+#include "support/replace_cases.h"
 
 namespace {
 
 using namespace plat;
 using install_tests::DistributionFile;
 using install_tests::InstallerTest;
+using testing_support::FolderEntries;
 using testing_support::ReadFileBytes;
 
 constexpr const char* kFileError = "File Error! - DiskSpace Ok? - No Write Protect On Diskette Allowed!";
@@ -33,17 +33,6 @@ std::string Program(size_t size) {
   std::string bytes = "\x7F" "ELF";
   while (bytes.size() < size) bytes += (numbers() % 3 == 0) ? static_cast<char>(numbers() & 0xFF) : 'g';
   return bytes;
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* d = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-    ::closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class InstallRun : public InstallerTest {
@@ -144,6 +133,17 @@ TEST_F(InstallRun, DamagedSourcesKeepTheInstalledFile) {
     EXPECT_TRUE(ReadFileBytes(target() + "GOOD.DAT") == installed);
     EXPECT_EQ(FolderEntries(target()), std::vector<std::string>{"GOOD.DAT"});
   }
+}
+
+TEST_F(InstallRun, CopiesReplaceTheirFilesSafely) {
+  writeDistribution("Glyphora\r\n", {{"BIG.DA_", Program(4000), true}});
+  testing_support::ExpectSafeReplacement([this](const std::string& file) {
+    const size_t slash = file.rfind('/');
+    testing_support::WriteFileBytes(distribution() + install::kFileListName,
+                                    "Glyphora\r\nPROGRAM_FILE BIG.DA_ " + file.substr(slash + 1) + "\r\n");
+    freshSession();
+    return runInstall(file.substr(0, slash), {IDYES, IDOK}, ClearReadmeAndIcon) == install::kExitSuccess;
+  });
 }
 
 TEST_F(InstallRun, FileListFailuresEndWithText2) {
