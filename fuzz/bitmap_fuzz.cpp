@@ -1,7 +1,5 @@
 // Bitmap files: any bytes either read to a consistent DibImage, which writes and reads
 // back to the same blocks, or are refused with nothing left allocated.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,24 +8,13 @@
 
 #include "plat/gdi.h"
 #include "plat/kernel.h"
+#include "scratch_files.h"
 #include "vxcore.h"
 
 namespace {
 
 // Larger pictures are read as DibImages only: their device bitmaps would slow the run.
 constexpr uint64_t kMostDevicePixels = 1 << 20;
-
-const std::string& Folder() {
-  static const std::string folder = plat::TempDirectory() + "/bitmap_fuzz." + std::to_string(getpid());
-  return folder;
-}
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
 
 std::vector<uint8_t> Bytes(plat::HGLOBAL block) {
   const auto* p = static_cast<const uint8_t*>(plat::GlobalLock(block));
@@ -55,10 +42,9 @@ void CheckImage(const std::vector<uint8_t>& header, const std::vector<uint8_t>& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool made = [] { return std::system(("mkdir -p '" + Folder() + "'").c_str()) == 0; }();
-  if (!made) std::abort();
-  const std::string input = Folder() + "/in.bmp", output = Folder() + "/out.bmp";
-  WriteFile(input, data, size);
+  const std::string& folder = fuzzing::ScratchFolder("bitmap_fuzz");
+  const std::string input = folder + "/in.bmp", output = folder + "/out.bmp";
+  fuzzing::WriteScratchFile(input, data, size);
 
   plat::HGLOBAL header{}, bits{};
   if (VX_READDIBFILE(input.c_str(), &header, &bits) != 0) {

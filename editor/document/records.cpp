@@ -42,6 +42,12 @@ bool SameObject(const ObjectRecord& a, const ObjectRecord& b) {
          a.stroke == b.stroke && a.fill == b.fill && a.effect == b.effect && SamePath(a.path, b.path);
 }
 
+double StoredReal(double value) {
+  plat::Real6 bytes;
+  plat::EncodeReal6(value, bytes);
+  return plat::DecodeReal6(bytes);
+}
+
 void WritePathSegment(plat::RecordWriter& out, const PathSegment& segment) {
   WritePoint(out, segment.p1);
   WritePoint(out, segment.p2);

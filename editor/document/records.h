@@ -45,6 +45,15 @@ struct PathSegment {
   friend bool operator==(const PathSegment&, const PathSegment&) = default;
 };
 
+inline PathSegment MakeSegment(uint16_t kind, Point p1 = {}, Point p2 = {}, Point p3 = {}) {
+  PathSegment s;
+  s.p1 = p1;
+  s.p2 = p2;
+  s.p3 = p3;
+  s.kind = kind;
+  return s;
+}
+
 // The corners of a Square are the unit square under translate(origin) . rotate .
 // skew-x . skew-y . scale(width, height).
 struct BoxFrame {
@@ -108,6 +117,9 @@ struct DocumentHeader {
   uint32_t strokeTypes = kStrokeTypeCount;
   friend bool operator==(const DocumentHeader&, const DocumentHeader&) = default;
 };
+
+// The value a stored real reads back as (0 for one that cannot be stored).
+double StoredReal(double value);
 
 // ---- Codecs ----------------------------------------------------------------------
 // Writers leave the writer's ok() false when a real cannot be stored.

@@ -135,15 +135,19 @@ int32_t _lwrite(HFILE file, const void* buffer, uint32_t count) {
   return static_cast<int32_t>(done);
 }
 
-int32_t _llseek(HFILE file, int32_t offset, int origin) {
+int64_t _llseek64(HFILE file, int64_t offset, int origin) {
   const int fd = Descriptor(file);
   if (fd < 0) return -1;
   int whence = SEEK_SET;
   if (origin == FILE_CURRENT) whence = SEEK_CUR;
   if (origin == FILE_END) whence = SEEK_END;
   const off_t result = ::lseek(fd, offset, whence);
-  if (result < 0 || result > INT32_MAX) return -1;
-  return static_cast<int32_t>(result);
+  return result < 0 ? -1 : result;
+}
+
+int32_t _llseek(HFILE file, int32_t offset, int origin) {
+  const int64_t result = _llseek64(file, offset, origin);
+  return result > INT32_MAX ? -1 : static_cast<int32_t>(result);
 }
 
 HFILE _lclose(HFILE file) {

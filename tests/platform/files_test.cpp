@@ -39,6 +39,22 @@ TEST(Files, ReadsAndWritesExactByteCountsWithShortReadsAtTheEnd) {
   EXPECT_EQ(_lclose(in), 0);
 }
 
+TEST(Files, SixtyFourBitSeeksReachBeyondTwoGibibytes) {
+  TempFolder folder;
+  const HFILE file = _lcreat(folder.file("sparse.bin").c_str(), 0);
+  ASSERT_NE(file, HFILE_ERROR);
+  const int64_t far = (int64_t{3} << 30) + 11747;
+  ASSERT_EQ(_llseek64(file, far, FILE_BEGIN), far);
+  ASSERT_EQ(_lwrite(file, "abc", 3), 3);
+  EXPECT_EQ(_llseek(file, 0, FILE_CURRENT), -1) << "the 32-bit form cannot name the offset";
+  EXPECT_EQ(_llseek64(file, -3, FILE_END), far);
+  char back[3] = {};
+  EXPECT_EQ(_lread(file, back, 3), 3);
+  EXPECT_EQ(std::string(back, 3), "abc");
+  EXPECT_EQ(_llseek64(file, -1, FILE_BEGIN), -1);
+  EXPECT_EQ(_lclose(file), 0);
+}
+
 TEST(Files, CreateTruncatesAndAZeroLengthWriteCutsTheFile) {
   TempFolder folder;
   const std::string path = folder.file("cut.bin");

@@ -57,8 +57,10 @@ HFILE _lcreat(const char* path, int attribute);
 int32_t _lread(HFILE file, void* buffer, uint32_t count);
 // A count of 0 truncates the file at the current position.
 int32_t _lwrite(HFILE file, const void* buffer, uint32_t count);
-// The new offset from the start of the file, or -1.
+// The new offset from the start of the file, or -1 (also when it lies beyond 2 GiB).
 int32_t _llseek(HFILE file, int32_t offset, int origin);
+// The same with 64-bit offsets, for files that grow beyond 2 GiB.
+int64_t _llseek64(HFILE file, int64_t offset, int origin);
 // 0, or HFILE_ERROR for an unknown handle or a failed close.
 HFILE _lclose(HFILE file);
 

@@ -38,21 +38,12 @@ std::vector<uint8_t> Bytes(Write write) {
   return out;
 }
 
-PathSegment Segment(uint16_t kind, Point p1, Point p2 = {}, Point p3 = {}) {
-  PathSegment s;
-  s.kind = kind;
-  s.p1 = p1;
-  s.p2 = p2;
-  s.p3 = p3;
-  return s;
-}
-
 PathBlock Line() {
   PathBlock path;
   path.kind = kPlainPath;
   path.count = 2;
-  path.segment(1) = Segment(kMoveTo, {1.0, -1.0});
-  path.segment(2) = Segment(kLineTo, {2.0, 0.5});
+  path.segment(1) = MakeSegment(kMoveTo, {1.0, -1.0});
+  path.segment(2) = MakeSegment(kLineTo, {2.0, 0.5});
   return path;
 }
 
@@ -60,11 +51,11 @@ PathBlock Square() {
   PathBlock path;
   path.kind = kSquarePath;
   path.count = 5;
-  path.segment(1) = Segment(kMoveTo, {0, 0});
-  path.segment(2) = Segment(kLineTo, {0, 2});
-  path.segment(3) = Segment(kLineTo, {2, 2});
-  path.segment(4) = Segment(kLineTo, {2, 0});
-  path.segment(5) = Segment(kClosePath, {});
+  path.segment(1) = MakeSegment(kMoveTo, {0, 0});
+  path.segment(2) = MakeSegment(kLineTo, {0, 2});
+  path.segment(3) = MakeSegment(kLineTo, {2, 2});
+  path.segment(4) = MakeSegment(kLineTo, {2, 0});
+  path.segment(5) = MakeSegment(kClosePath, {});
   path.frame.width = 2;
   path.frame.height = 2;
   return path;
@@ -101,11 +92,11 @@ TEST(DocumentHeader, RefusesWhatIsNotAVersionOneHeaderOf72Bytes) {
 
 TEST(PathSegment, StoredFieldByField) {
   const auto bytes = Bytes([](plat::RecordWriter& w) {
-    WritePathSegment(w, Segment(kCurveTo, {1.0, -1.0}, {0.5, 12.5}, {2.0, -3.0}));
+    WritePathSegment(w, MakeSegment(kCurveTo, {1.0, -1.0}, {0.5, 12.5}, {2.0, -3.0}));
   });
   EXPECT_EQ(bytes, Hex("810000000000 810000000080 800000000000 840000000048 820000000000 8200000000c0 0200"));
   plat::RecordReader in(bytes.data(), bytes.size());
-  EXPECT_EQ(ReadPathSegment(in), Segment(kCurveTo, {1.0, -1.0}, {0.5, 12.5}, {2.0, -3.0}));
+  EXPECT_EQ(ReadPathSegment(in), MakeSegment(kCurveTo, {1.0, -1.0}, {0.5, 12.5}, {2.0, -3.0}));
 }
 
 TEST(BoxFrame, FillsSlotsSixAndSevenWithItsFields) {
@@ -231,7 +222,7 @@ TEST(CompactRecord, APathThatIsNoLongerASquareIsStoredAsAPlainPath) {
   ObjectRecord object;
   object.path = Square();
   object.path.count = 6;
-  object.path.segment(6) = Segment(kMoveTo, {5, 5});
+  object.path.segment(6) = MakeSegment(kMoveTo, {5, 5});
   const auto bytes = Compact(object);
   ASSERT_EQ(bytes.size(), size_t{26 + 3 + 6 * 38});
   ObjectRecord read;
@@ -290,7 +281,7 @@ TEST_P(MalformedCompactRecord, IsRefused) {
   object.strokeType = 1;
   object.path = Line();
   object.path.count = 3;
-  object.path.segment(3) = Segment(kCurveTo, {1, 1}, {2, 2}, {3, 3});
+  object.path.segment(3) = MakeSegment(kCurveTo, {1, 1}, {2, 2}, {3, 3});
   auto bytes = Compact(object);
   std::copy(GetParam().bytes.begin(), GetParam().bytes.end(), bytes.begin() + static_cast<long>(GetParam().offset));
   ObjectRecord read;

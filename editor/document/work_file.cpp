@@ -1,0 +1,146 @@
+#include "document/work_file.h"
+
+#include <algorithm>
+
+namespace editor {
+
+const WorkFileRoutines kPlatformFileRoutines = {plat::_llseek64, plat::_lread, plat::_lwrite};
+
+namespace {
+
+int64_t SlotOffset(uint32_t slot) { return int64_t{slot} * static_cast<int64_t>(kObjectRecordBytes); }
+
+bool SeekToSlot(WorkFile& work, uint32_t slot) {
+  const int64_t offset = SlotOffset(slot);
+  return work.routines->seek(work.temp.file, offset, plat::FILE_BEGIN) == offset;
+}
+
+bool ReadSlot(WorkFile& work, uint32_t slot, ObjectRecord& out) {
+  std::vector<uint8_t> bytes(kObjectRecordBytes);
+  if (!SeekToSlot(work, slot)) return false;
+  const int32_t got = work.routines->read(work.temp.file, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (got > 0) work.bytesRead += static_cast<uint64_t>(got);
+  return got == static_cast<int32_t>(bytes.size()) && ReadObjectRecord(bytes.data(), bytes.size(), out);
+}
+
+// Writes the record into a free slot and answers it, or false.
+bool WriteFreeSlot(WorkFile& work, const ObjectRecord& object, uint32_t& slot) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(kObjectRecordBytes);
+  plat::RecordWriter writer(bytes);
+  WriteObjectRecord(writer, object);
+  if (!writer.ok()) return false;
+  const bool fresh = work.freeSlots.empty();
+  slot = fresh ? work.slotCount() : work.freeSlots.back();
+  if (!SeekToSlot(work, slot)) return false;
+  const int32_t put = work.routines->write(work.temp.file, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (put > 0) work.bytesWritten += static_cast<uint64_t>(put);
+  if (put != static_cast<int32_t>(bytes.size())) return false;
+  if (fresh)
+    work.bounds.emplace_back();
+  else
+    work.freeSlots.pop_back();
+  work.bounds[slot] = BoundsOfPoints(object.path);
+  return true;
+}
+
+}  // namespace
+
+void IncludePoint(PointBounds& box, const Point& p) {
+  if (box.empty) {
+    box = {p.x, p.y, p.x, p.y, false};
+    return;
+  }
+  box.minX = std::min(box.minX, p.x);
+  box.minY = std::min(box.minY, p.y);
+  box.maxX = std::max(box.maxX, p.x);
+  box.maxY = std::max(box.maxY, p.y);
+}
+
+PointBounds BoundsOfPoints(const PathBlock& path) {
+  PointBounds box;
+  for (int i = 1; i <= path.count; ++i) {
+    const PathSegment& s = path.segment(i);
+    if (s.kind == kClosePath) continue;
+    IncludePoint(box, s.p1);
+    if (s.kind != kCurveTo) continue;
+    IncludePoint(box, s.p2);
+    IncludePoint(box, s.p3);
+  }
+  return box;
+}
+
+bool CreateTempFile(TempFile& temp) {
+  char name[plat::MAX_PATH];
+  if (plat::GetTempFileName(0, "gyf", 0, name, sizeof name) == 0) return false;
+  const plat::HFILE file = plat::_lopen(name, plat::OF_READWRITE);
+  if (file == plat::HFILE_ERROR) {
+    plat::OpenFile(name, nullptr, plat::OF_DELETE);
+    return false;
+  }
+  temp.path = name;
+  temp.file = file;
+  return true;
+}
+
+void RemoveTempFile(TempFile& temp) {
+  if (temp.file != plat::HFILE_ERROR) plat::_lclose(temp.file);
+  if (!temp.path.empty()) plat::OpenFile(temp.path.c_str(), nullptr, plat::OF_DELETE);
+  temp = TempFile{};
+}
+
+bool CreateWorkFile(WorkFile& work) {
+  work = WorkFile{};
+  return CreateTempFile(work.temp);
+}
+
+void RemoveWorkFile(WorkFile& work) {
+  RemoveTempFile(work.temp);
+  work = WorkFile{};
+}
+
+bool ReadWorkObject(WorkFile& work, uint32_t i, ObjectRecord& out) {
+  if (i < 1 || i > work.count()) return false;
+  return ReadSlot(work, work.order[i - 1], out);
+}
+
+bool WriteWorkObject(WorkFile& work, uint32_t i, const ObjectRecord& object) {
+  if (i < 1 || i > work.count()) return false;
+  uint32_t slot = 0;
+  if (!WriteFreeSlot(work, object, slot)) return false;
+  work.freeSlots.push_back(work.order[i - 1]);
+  work.order[i - 1] = slot;
+  return true;
+}
+
+bool InsertWorkObject(WorkFile& work, uint32_t i, const ObjectRecord& object) {
+  if (i < 1 || i > work.count() + 1) return false;
+  uint32_t slot = 0;
+  if (!WriteFreeSlot(work, object, slot)) return false;
+  work.order.insert(work.order.begin() + (i - 1), slot);
+  return true;
+}
+
+void RemoveWorkObject(WorkFile& work, uint32_t i) {
+  if (i < 1 || i > work.count()) return;
+  work.freeSlots.push_back(work.order[i - 1]);
+  work.order.erase(work.order.begin() + (i - 1));
+}
+
+void RemoveAllWorkObjects(WorkFile& work) {
+  work.freeSlots.insert(work.freeSlots.end(), work.order.begin(), work.order.end());
+  work.order.clear();
+}
+
+void MoveWorkObject(WorkFile& work, uint32_t from, uint32_t to) {
+  if (from < 1 || to < 1 || from > work.count() || to > work.count()) return;
+  uint32_t* const order = work.order.data();
+  const uint32_t slot = order[from - 1];
+  if (from < to)
+    std::copy(order + from, order + to, order + (from - 1));
+  else
+    std::copy_backward(order + (to - 1), order + (from - 1), order + from);
+  order[to - 1] = slot;
+}
+
+}  // namespace editor

@@ -1,0 +1,75 @@
+// The work file: every object of the open document as an 11,747-byte record.
+//
+// The file is private to the running program, so its layout serves speed: records sit
+// in slots, and an index in memory says which slot holds object i. Reordering moves
+// index entries, never records. A record is always written into a free slot and the
+// index points at it only once the write succeeded, so a failed write leaves every
+// object as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/records.h"
+#include "plat/kernel.h"
+
+namespace editor {
+
+// The file routines of the work file; tests replace them to inject failures.
+struct WorkFileRoutines {
+  int64_t (*seek)(plat::HFILE file, int64_t offset, int origin);
+  int32_t (*read)(plat::HFILE file, void* buffer, uint32_t count);
+  int32_t (*write)(plat::HFILE file, const void* buffer, uint32_t count);
+};
+extern const WorkFileRoutines kPlatformFileRoutines;
+
+// The page-space box around every point of an object (empty when it has none).
+struct PointBounds {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool empty = true;
+};
+PointBounds BoundsOfPoints(const PathBlock& path);
+void IncludePoint(PointBounds& box, const Point& p);
+
+// A temporary file of the editor, named by the temporary-file service.
+struct TempFile {
+  std::string path;
+  plat::HFILE file = plat::HFILE_ERROR;
+};
+bool CreateTempFile(TempFile& temp);
+// Closes and deletes it.
+void RemoveTempFile(TempFile& temp);
+
+struct WorkFile {
+  TempFile temp;
+  const WorkFileRoutines* routines = &kPlatformFileRoutines;
+
+  std::vector<uint32_t> order;        // the slot of object i at order[i - 1]
+  std::vector<PointBounds> bounds;    // per slot: the points of the record it holds
+  std::vector<uint32_t> freeSlots;
+
+  uint64_t bytesRead = 0;
+  uint64_t bytesWritten = 0;
+
+  uint32_t count() const { return static_cast<uint32_t>(order.size()); }
+  uint32_t slotCount() const { return static_cast<uint32_t>(bounds.size()); }
+  const PointBounds& boundsOf(uint32_t i) const { return bounds[order[i - 1]]; }
+};
+
+bool CreateWorkFile(WorkFile& work);
+void RemoveWorkFile(WorkFile& work);
+
+// Object i (1..count) into out; out is untouched on failure.
+bool ReadWorkObject(WorkFile& work, uint32_t i, ObjectRecord& out);
+// Replaces object i (1..count).
+bool WriteWorkObject(WorkFile& work, uint32_t i, const ObjectRecord& object);
+// Inserts a new object i (1..count + 1); the later objects move up by one.
+bool InsertWorkObject(WorkFile& work, uint32_t i, const ObjectRecord& object);
+// Removes object i (1..count); the later objects move down by one.
+void RemoveWorkObject(WorkFile& work, uint32_t i);
+void RemoveAllWorkObjects(WorkFile& work);
+// Moves object from to place to (both 1..count); the objects between shift by one.
+void MoveWorkObject(WorkFile& work, uint32_t from, uint32_t to);
+
+}  // namespace editor
