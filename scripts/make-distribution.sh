@@ -15,7 +15,8 @@ else
   "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLYPHORA_BENCH=OFF > /dev/null
   targets=(glyphora_install platform platform_qt vxcore)
-  if cmake --build "$build" --target help | grep -q '^\.\.\. glyphwin$'; then targets+=(glyphwin); fi
+  known="$(cmake --build "$build" --target help)"
+  if grep -qx '\.\.\. glyphwin' <<< "$known"; then targets+=(glyphwin); fi
   cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" > /dev/null
 fi
 

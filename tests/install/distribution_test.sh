@@ -31,7 +31,9 @@ while IFS=' ' read -r kind source name; do
 done < <(tail -n +2 "$work/dist/D-1.DSK")
 [ "$count" -ge 3 ] || fail "only $count files listed"
 [ -x "$target/glyphwin" ] || [ ! -e "$target/glyphwin" ] || fail "glyphwin lost its execute permission"
-ldd "$target/libplatform_qt.so" | grep -q "libplatform.so => $target/libplatform.so" ||
+# Whole output first: grep -q leaving early would fail the pipe under pipefail.
+libraries="$(ldd "$target/libplatform_qt.so")"
+grep -qF "libplatform.so => $target/libplatform.so" <<< "$libraries" ||
   fail "the installed libraries do not find each other"
 
 entry="$XDG_DATA_HOME/applications/glyphora-glyphwin.desktop"
