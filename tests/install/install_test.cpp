@@ -232,8 +232,10 @@ TEST_F(InstallerTest, SecondInstanceIsRefused) {
 TEST_F(InstallerTest, ReadmeStartsWithAnArgumentVector) {
   writeDistribution("Glyphora\r\n", {{"README.TXT", "read me"}});
   const std::string record = path("readme-args");
-  // Stands in for the viewer: writes the one argument it gets.
-  MapCommand("README.EXE", {"/bin/sh", "-c", "printf '%s|%s' \"$#\" \"$1\" > '" + record + "'", "viewer"});
+  // Stands in for the viewer: writes the one argument it gets (whole, then renamed).
+  MapCommand("README.EXE",
+             {"/bin/sh", "-c", "printf '%s|%s' \"$#\" \"$1\" > '" + record + ".part' && mv '" + record + ".part' '" + record + "'",
+              "viewer"});
   EXPECT_EQ(runInstall("C:\\GYWIN", {IDOK}, [](HWND dialog) {
               SendMessage(dialog, WM_COMMAND, MAKEWPARAM(resources::install::kProgManIconBox, BN_CLICKED), 0);
             }),

@@ -23,6 +23,7 @@ using testing_support::ReadFileBytes;
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
 
+// The file a started program writes whole (renamed into place), once it is there.
 std::string WaitForFile(const std::string& path) {
   for (int i = 0; i < 300 && ReadFileBytes(path) == "<missing>"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -32,7 +33,8 @@ std::string WaitForFile(const std::string& path) {
 TEST(Program, WinExecPassesArgumentsUnchangedWithoutAShell) {
   TempFolder folder;
   const std::string out = folder.file("args");
-  const std::string script = "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out + "'";
+  const std::string script =
+      "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out + ".part' && mv '" + out + ".part' '" + out + "'";
   // Blanks, quotes, a semicolon and $: each arrives as it was, one argument each.
   EXPECT_GT(WinExec({"/bin/sh", "-c", script, "sh", "two words", "it's", "a;b", "$HOME"}, 1), 31u);
   EXPECT_EQ(WaitForFile(out), "[two words][it's][a;b][$HOME]");
@@ -41,7 +43,7 @@ TEST(Program, WinExecPassesArgumentsUnchangedWithoutAShell) {
 TEST(Program, CommandMapStandsInForProgramNames) {
   TempFolder folder;
   const std::string out = folder.file("mapped");
-  MapCommand("VIEWER.EXE", {"/bin/sh", "-c", "printf '%s' \"$0\" > '" + out + "'"});
+  MapCommand("VIEWER.EXE", {"/bin/sh", "-c", "printf '%s' \"$0\" > '" + out + ".part' && mv '" + out + ".part' '" + out + "'"});
   EXPECT_GT(WinExec({"A:\\DISK\\viewer.exe", "/some path/README.TXT"}, 1), 31u);
   EXPECT_EQ(WaitForFile(out), "/some path/README.TXT");
   MapCommand("VIEWER.EXE", {});
