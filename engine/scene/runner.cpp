@@ -44,14 +44,6 @@ Canvas::Canvas(int width, int height) : width_(width), height_(height), memory_(
 void Canvas::erase() const { plat::PatBlt(dc(), 0, 0, width_, height_, plat::WHITENESS); }
 
 std::unique_ptr<plat::Surface> Canvas::surface() const {
-  try {
-    return readSurface();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
-std::unique_ptr<plat::Surface> Canvas::readSurface() const {
   plat::BITMAPINFO info{};
   info.bmiHeader.biWidth = width_;
   info.bmiHeader.biHeight = -height_;  // top-down rows
@@ -142,25 +134,26 @@ bool RunOnCanvas(const Scene& scene, const Canvas& canvas, std::string& error) {
 }
 
 std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error) {
-  Canvas canvas(scene.width, scene.height);
-  if (!RunOnCanvas(scene, canvas, error)) return nullptr;
-  auto surface = canvas.surface();
-  if (!surface) error = BitmapError(scene);
-  return surface;
+  try {
+    Canvas canvas(scene.width, scene.height);
+    if (!RunOnCanvas(scene, canvas, error)) return nullptr;
+    auto surface = canvas.surface();
+    if (!surface) error = BitmapError(scene);
+    return surface;
+  } catch (const std::bad_alloc&) {
+    error = BitmapError(scene);
+    return nullptr;
+  }
 }
 
 bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error) {
-  Canvas canvas(scene.width, scene.height);
-  if (!RunOnCanvas(scene, canvas, error)) return false;
+  const auto surface = RenderSceneSurface(scene, error);
+  if (!surface) return false;
   if (pngPath.empty()) return true;
-  const auto surface = canvas.surface();
-  if (!surface) {
-    error = BitmapError(scene);
-    return false;
-  }
   errno = 0;
   if (!plat::WriteSurfacePng(*surface, pngPath.c_str())) {
-    error = WriteError(pngPath, errno);
+    const int reason = errno;
+    error = WriteError(pngPath, reason);
     return false;
   }
   return true;
