@@ -85,7 +85,8 @@ std::string WriteError(const std::string& path, int error) {
 bool RunOperations(Runner& runner, const Scene& scene) {
   for (const Operation& op : scene.operations) {
     runner.text = op.text;
-    if (!ElementFits(runner, *op.verb)) runner.error = std::string("the path is full: '") + op.verb->name + "' does not fit";
+    if (!ElementFits(runner, *op.verb))
+      runner.error = std::string("the path is full: '") + op.verb->name + "' does not fit";
     if (runner.error.empty() && op.verb->run) op.verb->run(runner, op.operands.data());
     if (!runner.error.empty()) {
       runner.error = "line " + std::to_string(op.line) + ": " + runner.error;
@@ -171,14 +172,17 @@ bool WriteSceneEps(const Scene& scene, const std::string& epsPath, int digits, s
     error = WriteError(epsPath, errno);
     return false;
   }
-  const bool ran = RunOperations(runner, scene);
+  // A scene that fails is not written: the context's end leaves the file as it was.
+  if (!RunOperations(runner, scene)) {
+    error = runner.error;
+    return false;
+  }
   errno = 0;
-  if (VX_ENDEPSOUTPUT(runner.ctx, 1, 0) != 0 && ran) {
+  if (VX_ENDEPSOUTPUT(runner.ctx, 1, 0) != 0) {
     error = WriteError(epsPath, errno);
     return false;
   }
-  if (!ran) error = runner.error;
-  return ran;
+  return true;
 }
 
 }  // namespace vx::scene
