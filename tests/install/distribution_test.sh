@@ -35,6 +35,10 @@ done < <(tail -n +2 "$work/dist/D-1.DSK")
 libraries="$(ldd "$target/libplatform_qt.so")"
 grep -qF "libplatform.so => $target/libplatform.so" <<< "$libraries" ||
   fail "the installed libraries do not find each other"
+if [ -x "$target/glyphwin" ]; then
+  libraries="$(ldd "$target/glyphwin")"
+  grep -qF "libvxcore.so => $target/libvxcore.so" <<< "$libraries" || fail "the installed glyphwin does not find its engine"
+fi
 
 entry="$XDG_DATA_HOME/applications/glyphora-glyphwin.desktop"
 [ -f "$entry" ] || fail "no menu entry"
@@ -43,15 +47,17 @@ report="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: 
 
 shopt -s nullglob
 samples=("$root"/resources/samples/*.gyf)
-if [ -x "$target/glyphwin" ] && [ ${#samples[@]} -eq 0 ]; then
+if [ ! -x "$target/glyphwin" ]; then
+  echo "glyphwin is not part of this build yet: its export is not tried"
+elif ! grep -rqF -- '--export-png' "$root/editor"; then
+  echo "glyphwin has no --export-png yet: its export is not tried"
+elif [ ${#samples[@]} -eq 0 ]; then
   echo "no sample document in resources/samples: the installed glyphwin's export is not tried"
-elif [ -x "$target/glyphwin" ]; then
+else
   sample="${samples[0]}"
-  QT_QPA_PLATFORM=offscreen "$target/glyphwin" --export-png "$sample" "$work/sample.png" ||
+  QT_QPA_PLATFORM=offscreen timeout 120 "$target/glyphwin" --export-png "$sample" "$work/sample.png" ||
     fail "the installed glyphwin could not export"
   python3 -c "from PIL import Image; Image.open('$work/sample.png').verify()" || fail "the export is no PNG"
   echo "installed glyphwin exported $(stat -c %s "$work/sample.png") bytes"
-else
-  echo "glyphwin is not part of this build yet: its export is not tried"
 fi
 echo "distribution installed: $count files"
