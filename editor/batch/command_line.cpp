@@ -29,7 +29,8 @@ constexpr ExportVerb kVerbs[] = {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: glyphwin --export-plx DOC.gyf OUT.plx [--print-file]\n"
+               "usage: glyphwin [DOC.gyf]\n"
+               "       glyphwin --export-plx DOC.gyf OUT.plx [--print-file]\n"
                "       glyphwin --export-bmp DOC.gyf OUT.bmp [--dpi N] [--mono]\n"
                "       glyphwin --export-png DOC.gyf OUT.png [--dpi N]\n"
                "       glyphwin --export-pdf DOC.gyf OUT.pdf\n");

@@ -98,6 +98,7 @@ TEST(ExportPng, FailuresSayWhyAndLeaveTheOutputAsItWas) {
       {"--export-png " + Quoted(good) + " " + Quoted(out) + " --dpi 7x", 2, "usage: glyphwin"},
       {"--export-png " + Quoted(good), 2, "usage: glyphwin"},
       {"--export-png", 2, "usage: glyphwin"},
+      {"--print " + Quoted(good), 2, "usage: glyphwin"},
   };
   for (const Case& c : cases) {
     testing_support::WriteFileBytes(out, "the old picture");
@@ -189,7 +190,7 @@ TEST(CommandLine, OptionsAnExportDoesNotTakeAreRefused) {
         "--export-svg " + Quoted(gyf) + " " + Quoted(out)}) {
     const ProgramRun run = Glyphwin(folder, arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments;
-    EXPECT_NE(run.errors.find("usage: glyphwin --export-plx"), std::string::npos) << arguments;
+    EXPECT_NE(run.errors.find("glyphwin --export-plx DOC.gyf OUT.plx"), std::string::npos) << arguments;
     EXPECT_FALSE(std::filesystem::exists(out)) << arguments;
   }
 }
