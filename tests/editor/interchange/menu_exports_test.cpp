@@ -17,7 +17,11 @@ class MenuExportsTest : public shell_test::EditorTest {};
 
 TEST_F(MenuExportsTest, ThePlexaFileAndTheClipboardFromTheMenu) {
   ASSERT_EQ(start(), 0);
+  for (const UINT id : {cmd::kExportPlexa, cmd::kBitmapToFile, cmd::kBitmapToClipboard})
+    EXPECT_TRUE(menuState(id) & MF_GRAYED) << id << " is grey without objects";
   addTriangle(100);
+  for (const UINT id : {cmd::kExportPlexa, cmd::kBitmapToFile, cmd::kBitmapToClipboard})
+    EXPECT_FALSE(menuState(id) & MF_GRAYED) << id;
   testing_support::TempFolder out;
   session.nextSaveFile(out.file("menu.plx"));
   onDialog("BTNBOX", [&](HWND dialog) { click(dialog, IDOK); });
