@@ -21,6 +21,7 @@
 #include "framework/colors.h"
 #include "plat/kernel.h"
 #include "render/handlers.h"
+#include "mixed_shapes.h"
 #include "report.h"
 
 extern char** environ;
@@ -34,8 +35,6 @@ constexpr int kDpi = 300;
 constexpr int kPageWidth = 792, kPageHeight = 612;  // Letter, landscape
 const ColorStruct kFillColor{0, 0.4, 1, 0, kModelRgb, kRangeUnit};
 
-void Append(PathBlock& path, const PathSegment& s) { path.segment(++path.count) = s; }
-
 // Object k: lines, curves, filled Squares, circles and filled closed paths with a
 // black stroke 1 point wide, spread over the page.
 ObjectRecord MixedObject(int64_t k) {
@@ -43,48 +42,12 @@ ObjectRecord MixedObject(int64_t k) {
   object.strokeType = 1;
   SetStrokeDefaults(1, object.stroke, ColorSettings{});
   const double x = 20 + static_cast<double>(k % 60) * 12.5, y = 20 + static_cast<double>(k / 60 % 45) * 12.5;
-  PathBlock& path = object.path;
-  path.kind = kPlainPath;
-  const auto fill = [&] {
+  const auto shape = static_cast<bench::MixedShape>(k % 5);
+  bench::MakeMixedShape(object.path, shape, x, y);
+  if (shape == bench::MixedShape::kSquare || shape == bench::MixedShape::kPolygon) {
     object.fillType = 1;
     SetFillDefaults(1, object.fill, ColorSettings{});
     WriteColor(object.fill, 2, kFillColor);
-  };
-  switch (k % 5) {
-    case 0:
-      Append(path, MakeSegment(kMoveTo, {x, y}));
-      Append(path, MakeSegment(kLineTo, {x + 40, y + 25}));
-      break;
-    case 1:
-      Append(path, MakeSegment(kMoveTo, {x, y}));
-      Append(path, MakeSegment(kCurveTo, {x + 10, y + 30}, {x + 30, y + 30}, {x + 40, y}));
-      break;
-    case 2:
-      path.kind = kSquarePath;
-      Append(path, MakeSegment(kMoveTo, {x, y}));
-      Append(path, MakeSegment(kLineTo, {x, y + 20}));
-      Append(path, MakeSegment(kLineTo, {x + 30, y + 20}));
-      Append(path, MakeSegment(kLineTo, {x + 30, y}));
-      Append(path, MakeSegment(kClosePath, {}));
-      path.frame = {{x, y}, 30, 20};
-      fill();
-      break;
-    case 3: {
-      const double c = 0.5523 * 15;
-      Append(path, MakeSegment(kMoveTo, {x + 15, y}));
-      Append(path, MakeSegment(kCurveTo, {x + 15, y + c}, {x + c, y + 15}, {x, y + 15}));
-      Append(path, MakeSegment(kCurveTo, {x - c, y + 15}, {x - 15, y + c}, {x - 15, y}));
-      Append(path, MakeSegment(kCurveTo, {x - 15, y - c}, {x - c, y - 15}, {x, y - 15}));
-      Append(path, MakeSegment(kCurveTo, {x + c, y - 15}, {x + 15, y - c}, {x + 15, y}));
-      Append(path, MakeSegment(kClosePath, {}));
-      break;
-    }
-    default:
-      for (int i = 0; i < 12; ++i)
-        Append(path, MakeSegment(i == 0 ? kMoveTo : kLineTo, {x + 20 * std::cos(i * 0.5), y + 20 * std::sin(i * 0.5)}));
-      Append(path, MakeSegment(kClosePath, {}));
-      fill();
-      break;
   }
   return object;
 }
