@@ -57,7 +57,10 @@ else
   sample="${samples[0]}"
   QT_QPA_PLATFORM=offscreen timeout 120 "$target/glyphwin" --export-png "$sample" "$work/sample.png" ||
     fail "the installed glyphwin could not export"
-  python3 -c "from PIL import Image; Image.open('$work/sample.png').verify()" || fail "the export is no PNG"
+  # Debian's Python has Pillow (python3-pil); another python3 on the path may not.
+  python=/usr/bin/python3
+  [ -x "$python" ] || python=python3
+  "$python" -c "from PIL import Image; Image.open('$work/sample.png').verify()" || fail "the export is no PNG"
   echo "installed glyphwin exported $(stat -c %s "$work/sample.png") bytes"
 fi
 echo "distribution installed: $count files"
