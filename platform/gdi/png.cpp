@@ -1,9 +1,10 @@
 // PNG output of surfaces through libpng.
 #include <png.h>
+#include <zlib.h>
 
+#include <bit>
 #include <cerrno>
 #include <new>
-#include <vector>
 
 #include "plat/kernel.h"
 #include "plat/surface.h"
@@ -31,45 +32,39 @@ void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushNothing(png_structp) {}
 
+// Each pixel is 0x00RRGGBB, so in memory (little-endian) a row is B, G, R, filler: libpng
+// swaps and strips that into RGB itself, reading the surface's rows in place. Page
+// artwork is flat: the row-above filter with zlib's fastest level and run-length matching
+// keeps the file small at a fraction of the default settings' time.
+void UseSurfaceLayout(png_structp png) {
+  static_assert(std::endian::native == std::endian::little);
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_level(png, Z_BEST_SPEED);
+  png_set_compression_strategy(png, Z_RLE);
+}
+
 // libpng reports errors by longjmp, so this frame holds no objects with destructors.
-bool WriteRows(PngWriter& w, HFILE* file, const Surface& s, std::vector<png_bytep>& rows) {
+bool WriteRows(PngWriter& w, HFILE* file, const Surface& s) {
   if (setjmp(png_jmpbuf(w.png))) return false;
   png_set_write_fn(w.png, file, WriteToFile, FlushNothing);
   png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(w.png, w.info);
-  png_write_image(w.png, rows.data());
+  UseSurfaceLayout(w.png);
+  for (int32_t y = 0; y < s.height; ++y) png_write_row(w.png, reinterpret_cast<png_const_bytep>(s.row(y)));
   png_write_end(w.png, nullptr);
   return true;
 }
 
-// The surface's rows as 8-bit RGB.
-void RgbRows(const Surface& s, std::vector<png_byte>& bytes, std::vector<png_bytep>& rows) {
-  const size_t width = static_cast<size_t>(s.width);
-  bytes.resize(width * static_cast<size_t>(s.height) * 3);
-  rows.resize(static_cast<size_t>(s.height));
-  for (int32_t y = 0; y < s.height; ++y) {
-    png_bytep out = bytes.data() + static_cast<size_t>(y) * width * 3;
-    rows[static_cast<size_t>(y)] = out;
-    const Pixel* in = s.row(y);
-    for (size_t x = 0; x < width; ++x) {
-      out[3 * x] = static_cast<png_byte>(in[x] >> 16);
-      out[3 * x + 1] = static_cast<png_byte>(in[x] >> 8);
-      out[3 * x + 2] = static_cast<png_byte>(in[x]);
-    }
-  }
-}
-
 // The file written whole or not at all; errno tells why not.
 bool WritePng(const Surface& s, const char* path) {
-  std::vector<png_byte> bytes;
-  std::vector<png_bytep> rows;
-  RgbRows(s, bytes, rows);
   PngWriter writer;
   if (!writer.info) return false;
   ReplaceFile replace;
   if (!ReplaceBegin(replace, path)) return false;
-  if (!WriteRows(writer, &replace.file, s, rows)) {
+  if (!WriteRows(writer, &replace.file, s)) {
     const int error = errno;
     ReplaceAbandon(replace);
     errno = error;
