@@ -1,5 +1,7 @@
 #include "support/pictures.h"
 
+#include <png.h>
+
 #include <cstdlib>
 
 namespace testing_support {
@@ -40,6 +42,25 @@ void SavePicture(const Picture& p, const std::string& path) {
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) s->row(y)[x] = plat::PixelFromColor(p.at(x, y));
   plat::WriteSurfacePng(*s, path.c_str());
+}
+
+Picture ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  Picture p{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  p.pixels.reserve(rgb.size() / 3);
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3) p.pixels.push_back(plat::RGB(rgb[i], rgb[i + 1], rgb[i + 2]));
+  return p;
+}
+
+bool SamePngPixels(const std::string& a, const std::string& b) {
+  const Picture first = ReadPng(a), second = ReadPng(b);
+  return first.width > 0 && first.width == second.width && first.height == second.height &&
+         first.pixels == second.pixels;
 }
 
 int Disagreements(const Picture& ours, const Picture& theirs) {

@@ -27,6 +27,10 @@ struct Picture {
 Picture FromSurface(const plat::Surface& s);
 Picture FromGhostscript(const GhostscriptPage& page);
 void SavePicture(const Picture& p, const std::string& path);
+// The decoded pixels of a PNG file; an empty picture when it cannot be read.
+Picture ReadPng(const std::string& path);
+// Same size and the very same pixels, whatever the two files' compression.
+bool SamePngPixels(const std::string& a, const std::string& b);
 // The pixels that differ beyond the tolerance.
 int Disagreements(const Picture& ours, const Picture& theirs);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/document_file.h"
+#include "support/pictures.h"
 #include "support/replace_cases.h"
 #include "support/temp_folder.h"
 #include "test_objects.h"
@@ -65,7 +66,7 @@ TEST(ExportPng, EveryFixturePageComesOutAsItsGoldenPicture) {
     EXPECT_EQ(run.exitCode, 0) << page.name;
     EXPECT_EQ(run.errors, "") << page.name;
     const std::string golden = std::string(GLYPHORA_FIXTURES) + "/editor/render/" + page.name + ".png";
-    EXPECT_TRUE(ReadFileBytes(png) == ReadFileBytes(golden)) << page.name << " differs from its golden picture";
+    EXPECT_TRUE(testing_support::SamePngPixels(png, golden)) << page.name << " differs from its golden picture";
   }
 }
 

@@ -30,7 +30,7 @@ TEST(ObjectPixels, EveryFixturePageMatchesItsGoldenPicture) {
     ASSERT_TRUE(surface) << page.name;
     const std::string png = update ? GoldenPath(page.name) : work.file(page.name + ".png");
     ASSERT_TRUE(plat::WriteSurfacePng(*surface, png.c_str()));
-    EXPECT_TRUE(testing_support::ReadFileBytes(png) == testing_support::ReadFileBytes(GoldenPath(page.name)))
+    EXPECT_TRUE(testing_support::SamePngPixels(png, GoldenPath(page.name)))
         << page.name << " differs from its golden picture";
   }
 }

@@ -7,6 +7,7 @@
 
 #include "scene/runner.h"
 #include "scene/verbs.h"
+#include "support/pictures.h"
 #include "support/replace_cases.h"
 #include "support/temp_folder.h"
 
@@ -142,7 +143,7 @@ TEST(SceneGoldens, EveryCommittedSceneMatchesItsPicture) {
     ASSERT_TRUE(vx::scene::RenderScene(parsed.scene, png, error)) << error;
     auto golden = entry.path();
     golden.replace_extension(".png");
-    EXPECT_TRUE(testing_support::ReadFileBytes(png) == testing_support::ReadFileBytes(golden.string()))
+    EXPECT_TRUE(testing_support::SamePngPixels(png, golden.string()))
         << entry.path().filename() << " differs from its golden picture; see " << png;
   }
   EXPECT_GE(scenes, 5);
