@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/output.h"
 #include "plat/fonts.h"
 #include "plat/gdi.h"
 
@@ -158,7 +159,7 @@ void VX_FINDFONTSETFONT(int16_t ctx, const char* name, int16_t nameLength) {
   if (!c) return;
   const size_t length = name && nameLength > 0 ? static_cast<size_t>(nameLength) : 0;
   if (length >= kFontNameLimit) return;
-  SelectFont(*c, std::string_view(name ? name : "", length));
+  PaintOrRunShort(ctx, [&] { SelectFont(*c, std::string_view(name ? name : "", length)); });
 }
 
 void VX_SCALEFONT(int16_t ctx, double s) {
