@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "core/output.h"
 #include "plat/fonts.h"
@@ -47,10 +48,12 @@ void GiveUpDeviceFont(EngineContext& c, GState& g) {
   g.DeviceFont = plat::HFONT{};
 }
 
-void MakeDeviceFont(EngineContext& c, GState& g, const FontListEntry& e) {
-  g.DeviceFont = CreateDeviceFont(e);
-  g.SavedDeviceFont = plat::HFONT(plat::SelectObject(c.MeasuringDevice, g.DeviceFont));
+void TakeDeviceFont(EngineContext& c, GState& g, plat::HFONT font) {
+  g.DeviceFont = font;
+  g.SavedDeviceFont = plat::HFONT(plat::SelectObject(c.MeasuringDevice, font));
 }
+
+void MakeDeviceFont(EngineContext& c, GState& g, const FontListEntry& e) { TakeDeviceFont(c, g, CreateDeviceFont(e)); }
 
 // Names the entry's font in the level: name, kind, filled characters.
 void TakeEntry(GState& g, const FontListEntry& e) {
@@ -81,7 +84,7 @@ void RestoreLevelFont(int16_t, EngineContext& c) {
   const bool sameName = FontNameOf(popped) == FontNameOf(restored);
   if (sameName && popped.DeviceFont == restored.DeviceFont) return;
   GiveUpDeviceFont(c, popped);
-  const FontListEntry e = FindFontEntry(FontNameOf(restored));
+  const FontListEntry e = FindFontEntry(FontNameOf(restored)).value_or(Fonts().DefaultFontEntry);
   if (!sameName) TakeEntry(restored, e);
   restored.DeviceFont = plat::HFONT{};
   if (IsOutlineFontKind(e.Kind)) MakeDeviceFont(c, restored, e);
@@ -122,13 +125,17 @@ void SelectFont(EngineContext& c, std::string_view name) {
     ResetFontMatrix(g);
     return;
   }
-  const FontListEntry e = FindFontEntry(name);
-  TakeEntry(g, e);
+  // A list that cannot be read or a device font that cannot be made keeps the font.
+  const std::optional<FontListEntry> e = FindFontEntry(name);
+  if (!e) return;
+  const plat::HFONT made = IsOutlineFontKind(e->Kind) ? CreateDeviceFont(*e) : plat::HFONT{};
+  if (IsOutlineFontKind(e->Kind) && !made) return;
+  TakeEntry(g, *e);
   g.FontStrokeWidth = kDefaultFontStrokeWidth;
-  if (!IsOutlineFontKind(e.Kind)) return;
+  if (!made) return;
   ResetFontMatrix(g);
   GiveUpDeviceFont(c, g);
-  MakeDeviceFont(c, g, e);
+  TakeDeviceFont(c, g, made);
 }
 
 }  // namespace vx

@@ -139,6 +139,25 @@ TEST_F(ShortMemoryText, CharpathAddsTheWholeOutlineOrNothing) {
   EXPECT_GE(runs, 1);
 }
 
+// The face asked for, or the one before it; the outlines are those of the face taken.
+TEST_F(ShortMemoryText, SelectingAFontTakesItOrKeepsTheFaceBefore) {
+  const auto face = [&] {
+    char name[256] = {};
+    VX_CURRENTFONT(ctx_, name, sizeof name);
+    return std::string(name);
+  };
+  const auto select = [&](const char* name) { VX_FINDFONTSETFONT(ctx_, name, static_cast<int16_t>(std::strlen(name))); };
+  const long runs = ForEachFailingAllocation(
+      [&] { select(kOtherFace), start(); }, [&] { return select(kFace), true; },
+      [&](bool) {
+        const std::string taken = face();
+        EXPECT_TRUE(taken == kFace || taken == kOtherFace) << taken;
+        VX_CHARPATH(ctx_, kText, 3, 0);
+        EXPECT_GT(gstate().PathEnd, 13) << "no outline from " << taken;
+      });
+  EXPECT_GT(runs, 1);
+}
+
 // vxscene's rendering: the picture, or the error it gives when no bitmap can be had.
 TEST_F(ShortMemory, AScenesPictureIsMadeOrTheBitmapErrorGiven) {
   const auto parsed = vx::scene::ParseScene("120 80 size 10 10 mt 100 70 ln 5 sl st 0 0 1 sr 60 40 30 0 360 arc fl\n");
