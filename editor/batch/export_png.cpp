@@ -1,21 +1,18 @@
 #include "batch/export_png.h"
 
-#include "document/document_file.h"
+#include "editor/shell/editor_module.h"
+#include "editor/shell/editor_state.h"
 #include "plat/surface.h"
+#include "render/handlers.h"
 #include "render/page_bitmap.h"
 #include "render/page_render.h"
-#include "vxcore.h"
+#include "resources/editor/strings.h"
 
 namespace editor {
 
 namespace {
 
-// Messages in the editor's own words.
-constexpr const char* kBadFileLoad = "Bad File Load";
-constexpr const char* kNoEngine = "Cannot Start The Imaging Engine";
-constexpr const char* kPageTooLarge = "Page Too Large For A Bitmap";
-constexpr const char* kExportFailure = "Bitmap Export Failure";
-constexpr const char* kNoWorkFile = "Cannot Create The Work File";
+namespace res = resources;
 
 constexpr double kPrintFlatness = 2;  // the PrintSetflat default
 
@@ -37,34 +34,45 @@ struct OpenDocument {
   }
 };
 
-std::string RenderToPng(DocumentState& doc, const std::string& pngPath, int dpi) {
+plat::UINT RenderToPng(int16_t ctx, DocumentState& doc, const std::string& pngPath, int dpi) {
   const BitmapSize size = PageBitmapSize(DisplayedPageSize(doc.page.orientation, doc.page.sizeX, doc.page.sizeY), dpi);
   if (static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height) > plat::kMaxSurfacePixels)
-    return kPageTooLarge;
-  EngineContext engine;
-  if (!engine.started) return kNoEngine;
+    return res::kPageTooLarge;
   PageBitmap bitmap(size);
-  if (!bitmap.ready()) return kPageTooLarge;
+  if (!bitmap.ready()) return res::kPageTooLarge;
   // Device coordinates of a large bitmap pass the engine's default range.
-  VX_SETMININT(engine.ctx, -kMaxBitmapSide);
-  VX_SETMAXINT(engine.ctx, kMaxBitmapSide);
-  const Matrix page = SetUpPageDevice(engine.ctx, size, dpi);
-  const bool rendered = RenderPageObjects(engine.ctx, bitmap.dc(), page, size, kPrintFlatness, ObjectCount(doc),
+  VX_SETMININT(ctx, -kMaxBitmapSide);
+  VX_SETMAXINT(ctx, kMaxBitmapSide);
+  const Matrix page = SetUpPageDevice(ctx, size, dpi);
+  const bool rendered = RenderPageObjects(ctx, bitmap.dc(), page, size, kPrintFlatness, ObjectCount(doc),
                                           [&](uint32_t i, ObjectRecord& out) { return ReadObject(doc, i, out); });
-  if (!rendered) return kBadFileLoad;
+  if (!rendered) return res::kBadFileLoad;
   const auto pixels = bitmap.pixels();
-  if (!pixels || !ReplaceWithPng(*pixels, pngPath)) return kExportFailure;
-  return "";
+  if (!pixels || !ReplaceWithPng(*pixels, pngPath)) return res::kBitmapExportFailed;
+  return 0;
+}
+
+plat::UINT ExportPng(const std::string& documentPath, const std::string& pngPath, int dpi) {
+  if (dpi < kMinExportDpi || dpi > kMaxExportDpi) return res::kResolutionOutOfRange;
+  OpenDocument open;
+  if (!open.started) return res::kWorkFileError;
+  EngineContext engine;
+  if (!engine.started) return res::kEngineError;
+  if (!LoadExportDocument(open.doc, engine.ctx, documentPath)) return res::kBadFileLoad;
+  return RenderToPng(engine.ctx, open.doc, pngPath, dpi);
 }
 
 }  // namespace
 
+bool LoadExportDocument(DocumentState& doc, int16_t ctx, const std::string& path) {
+  char font[kFontNameChars + 1] = {};
+  VX_CURRENTFONT(ctx, font, static_cast<int16_t>(sizeof font));
+  return LoadDocument(doc, path, LoadedObjectDefaults(font));
+}
+
 std::string ExportDocumentPng(const std::string& documentPath, const std::string& pngPath, int dpi) {
-  if (dpi < kMinExportDpi || dpi > kMaxExportDpi) return "Resolution Out Of Range";
-  OpenDocument open;
-  if (!open.started) return kNoWorkFile;
-  if (!LoadDocument(open.doc, documentPath)) return kBadFileLoad;
-  return RenderToPng(open.doc, pngPath, dpi);
+  const plat::UINT failure = ExportPng(documentPath, pngPath, dpi);
+  return failure ? EditorString(failure) : "";
 }
 
 }  // namespace editor
