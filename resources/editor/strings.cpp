@@ -86,6 +86,7 @@ const plat::StringEntry kEditorStrings[] = {
     {242, "File Save Failed"},
     {243, "Resolution Out Of Range"},
     {244, "Page Too Large For A Bitmap"},
+    {250, "Plexa Export Failed"},
     {251, "Bitmap Export Failed"},
 };
 

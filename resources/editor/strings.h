@@ -78,6 +78,7 @@ constexpr UINT kWindowError = 241;
 constexpr UINT kSaveFailed = 242;
 constexpr UINT kResolutionOutOfRange = 243;
 constexpr UINT kPageTooLarge = 244;
+constexpr UINT kPlexaExportFailed = 250;
 constexpr UINT kBitmapExportFailed = 251;
 
 // Registers the table with the editor's module.
