@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "plat/gdi.h"
 #include "plat/surface.h"
-#include "plat/types.h"
 #include "render/page_render.h"
 
 namespace editor {
@@ -14,22 +14,17 @@ namespace editor {
 class PageBitmap {
  public:
   explicit PageBitmap(BitmapSize size);
-  ~PageBitmap();
-  PageBitmap(const PageBitmap&) = delete;
-  PageBitmap& operator=(const PageBitmap&) = delete;
 
   // False when the context, the bitmap or its selection could not be made.
-  bool ready() const { return static_cast<bool>(selected_); }
-  plat::HDC dc() const { return dc_; }
+  bool ready() const { return memory_.ok(); }
+  plat::HDC dc() const { return memory_.dc(); }
   BitmapSize size() const { return size_; }
   // The pixels as a 24-bit surface; null when they cannot be read.
   std::unique_ptr<plat::Surface> pixels() const;
 
  private:
   BitmapSize size_;
-  plat::HDC dc_;
-  plat::HBITMAP bitmap_;
-  plat::HGDIOBJ selected_;  // what the context held before the bitmap
+  plat::MemoryBitmap memory_;
 };
 
 // Writes the surface as PNG beside path and renames it into place; false (an existing
