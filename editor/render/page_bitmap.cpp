@@ -4,7 +4,8 @@
 
 namespace editor {
 
-PageBitmap::PageBitmap(BitmapSize size) : size_(size), memory_(plat::HDC{}, size.width, size.height) {
+PageBitmap::PageBitmap(BitmapSize size, bool mono)
+    : size_(size), memory_(plat::HDC{}, size.width, size.height, mono ? 1 : 0) {
   if (ready()) plat::PatBlt(dc(), 0, 0, size.width, size.height, plat::WHITENESS);
 }
 

@@ -1,5 +1,5 @@
-// A white bitmap compatible with the screen, selected into a memory device context,
-// for rendering pages off screen.
+// A white bitmap compatible with the screen, or of one bit per pixel, selected into a
+// memory device context, for rendering pages off screen.
 #pragma once
 
 #include <memory>
@@ -13,7 +13,7 @@ namespace editor {
 
 class PageBitmap {
  public:
-  explicit PageBitmap(BitmapSize size);
+  explicit PageBitmap(BitmapSize size, bool mono = false);
 
   // False when the context, the bitmap or its selection could not be made.
   bool ready() const { return memory_.ok(); }
@@ -21,6 +21,8 @@ class PageBitmap {
   BitmapSize size() const { return size_; }
   // The pixels as a 24-bit surface; null when they cannot be read.
   std::unique_ptr<plat::Surface> pixels() const;
+  // Selects the bitmap out and hands it to the caller.
+  plat::HBITMAP release() { return memory_.release(); }
 
  private:
   BitmapSize size_;

@@ -1,4 +1,4 @@
-// glyphwin --export-png run as a process on documents the editor saved.
+// glyphwin's command-line exports run as a process on documents the editor saved.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "batch/document_export.h"
 #include "document/document_file.h"
+#include "support/replace_cases.h"
 #include "support/temp_folder.h"
 #include "test_objects.h"
 
@@ -23,9 +25,12 @@ struct ProgramRun {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-ProgramRun Glyphwin(const testing_support::TempFolder& folder, const std::string& arguments) {
+// Runs glyphwin with the arguments, its environment changed by the assignments in env.
+ProgramRun Glyphwin(const testing_support::TempFolder& folder, const std::string& arguments,
+                    const std::string& env = "") {
   const std::string errors = folder.file("stderr.txt");
-  const int status = std::system((Quoted(GLYPHWIN_PATH) + " " + arguments + " 2>" + Quoted(errors)).c_str());
+  const std::string program = (env.empty() ? "" : "/usr/bin/env " + env + " ") + Quoted(GLYPHWIN_PATH);
+  const int status = std::system((program + " " + arguments + " 2>" + Quoted(errors)).c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(errors)};
 }
 
@@ -84,25 +89,138 @@ TEST(ExportPng, FailuresSayWhyAndLeaveTheOutputAsItWas) {
     std::string arguments;
     int exitCode;
     std::string message;
+    std::string environment = "";
   };
   const Case cases[] = {
       {"--export-png " + Quoted(bad) + " " + Quoted(out), 1, "Bad File Load"},
       {"--export-png " + Quoted(folder.file("missing.gyf")) + " " + Quoted(out), 1, "Bad File Load"},
       {"--export-png " + Quoted(good) + " " + Quoted(out) + " --dpi 0", 1, "Resolution Out Of Range"},
       {"--export-png " + Quoted(good) + " " + Quoted(out) + " --dpi 2400", 1, "Page Too Large For A Bitmap"},
-      {"--export-png " + Quoted(good) + " " + Quoted(folder.file("no/such/folder.png")), 1, "Bitmap Export Failure"},
+      {"--export-png " + Quoted(good) + " " + Quoted(folder.file("no/such/folder.png")), 1, "Bitmap Export Failed"},
+      {"--export-png " + Quoted(good) + " " + Quoted(out), 1, "Work File Error",
+       "TMPDIR=" + Quoted(folder.file("no/such/folder"))},
       {"--export-png " + Quoted(good) + " " + Quoted(out) + " --dpi 7x", 2, "usage: glyphwin"},
       {"--export-png " + Quoted(good), 2, "usage: glyphwin"},
+      {"--export-png", 2, "usage: glyphwin"},
       {"--print " + Quoted(good), 2, "usage: glyphwin"},
   };
   for (const Case& c : cases) {
     testing_support::WriteFileBytes(out, "the old picture");
-    const ProgramRun run = Glyphwin(folder, c.arguments);
+    const ProgramRun run = Glyphwin(folder, c.arguments, c.environment);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << ": " << run.errors;
     EXPECT_EQ(ReadFileBytes(out), "the old picture") << c.arguments;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.file("no/such/folder.png")));
+}
+
+// The export loads as the editor opens: an object without an effect gets the common
+// header's defaults with the engine's current font, not the bytes another object left.
+TEST(ExportPng, TheLoadGivesObjectsWithoutEffectTheHeaderDefaults) {
+  testing_support::TempFolder folder;
+  const std::string gyf = folder.file("effects.gyf");
+  const auto [headline, bare] = testing::HeadlineAndBareObjects();
+  ASSERT_TRUE(SaveObjects({headline, bare}, kFixturePage, gyf));
+  int16_t ctx = 0;
+  ASSERT_EQ(VX_START(&ctx), 0);
+  char font[256] = {};
+  VX_CURRENTFONT(ctx, font, static_cast<int16_t>(sizeof font));
+  DocumentState doc;
+  ASSERT_TRUE(StartDocument(doc));
+  EXPECT_TRUE(LoadExportDocument(doc, ctx, gyf));
+  ObjectRecord first, second;
+  EXPECT_TRUE(ReadObject(doc, 1, first));
+  EXPECT_TRUE(ReadObject(doc, 2, second));
+  EXPECT_TRUE(SameObject(first, headline)) << "an object with an effect is kept as stored";
+  EXPECT_TRUE(SameObject(second, doc.object));
+  EXPECT_EQ(second.effect, testing::HeaderDefaults(font));
+  EndDocument(doc);
+  VX_QUIT(&ctx);
+}
+
+TEST(ExportPlexa, TheCommandLineWritesWhatTheMenuCommandWrites) {
+  testing_support::TempFolder folder;
+  const std::string gyf = folder.file("page.gyf");
+  ASSERT_TRUE(SaveObjects(testing::FixturePages()[3].objects, kFixturePage, gyf));
+  for (const bool print : {false, true}) {
+    const std::string plx = folder.file(print ? "print.plx" : "import.plx");
+    const ProgramRun run =
+        Glyphwin(folder, "--export-plx " + Quoted(gyf) + " " + Quoted(plx) + (print ? " --print-file" : ""));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+    const std::string bytes = ReadFileBytes(plx);
+    EXPECT_EQ(bytes.rfind("%!PS-Adobe-2.0 EPSF-1.2\r\n%%BoundingBox: 0 0 160 120\r\n", 0), 0u);
+    EXPECT_NE(bytes.find("/oldsetflat currentflat def 2 setflat\r\n"), std::string::npos);
+    const std::string tail = print ? "end\r\nshowpage\r\n\x04" : "oldsetflat setflat\r\nend\r\n";
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail) << print;
+  }
+}
+
+TEST(ExportBmp, MonoGivesOneBitAndTheResolutionTheSize) {
+  testing_support::TempFolder folder;
+  const std::string gyf = folder.file("page.gyf"), bmp = folder.file("page.bmp");
+  ASSERT_TRUE(SaveObjects(testing::FixturePages()[3].objects, kFixturePage, gyf));
+  struct Case {
+    std::string options;
+    int width, bits;
+  };
+  const Case cases[] = {{"", 160, 24}, {" --dpi 144", 320, 24}, {" --mono", 160, 1}, {" --mono --dpi 36", 80, 1}};
+  for (const Case& c : cases) {
+    const ProgramRun run = Glyphwin(folder, "--export-bmp " + Quoted(gyf) + " " + Quoted(bmp) + c.options);
+    EXPECT_EQ(run.exitCode, 0) << c.options;
+    const std::string bytes = ReadFileBytes(bmp);
+    ASSERT_GT(bytes.size(), 30u) << c.options;
+    EXPECT_EQ(static_cast<uint8_t>(bytes[18]) | static_cast<uint8_t>(bytes[19]) << 8, c.width) << c.options;
+    EXPECT_EQ(bytes[28], c.bits) << c.options;
+  }
+}
+
+bool GhostscriptInstalled() { return std::system("gs --version > /dev/null 2>&1") == 0; }
+
+TEST(ExportPdf, GhostscriptTurnsThePlexaFileIntoAPdfOfThePage) {
+  if (!GhostscriptInstalled()) GTEST_SKIP() << "Ghostscript (gs) is not installed: the PDF export is not run";
+  testing_support::TempFolder folder;
+  const std::string gyf = folder.file("page.gyf"), pdf = folder.file("50% page.pdf");
+  ASSERT_TRUE(SaveObjects(testing::FixturePages()[3].objects, kFixturePage, gyf));
+  const ProgramRun run = Glyphwin(folder, "--export-pdf " + Quoted(gyf) + " " + Quoted(pdf));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.errors, "");
+  const std::string bytes = ReadFileBytes(pdf);
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(bytes.find("/MediaBox [0 0 160 120]"), std::string::npos) << "the page is the bounding box";
+  EXPECT_EQ(testing_support::FolderEntries(folder.path()),
+            (std::vector<std::string>{"50% page.pdf", "page.gyf", "stderr.txt"}));
+}
+
+TEST(ExportPdf, WithoutGhostscriptItSaysSoAndLeavesTheOldFile) {
+  testing_support::TempFolder folder;
+  const std::string gyf = folder.file("page.gyf"), pdf = folder.file("page.pdf");
+  ASSERT_TRUE(SaveObjects(testing::FixturePages()[3].objects, kFixturePage, gyf));
+  testing_support::WriteFileBytes(pdf, "the old pdf");
+  const ProgramRun run = Glyphwin(folder, "--export-pdf " + Quoted(gyf) + " " + Quoted(pdf), "PATH=/nonexistent");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("Ghostscript Not Installed"), std::string::npos) << run.errors;
+  EXPECT_EQ(ReadFileBytes(pdf), "the old pdf");
+  EXPECT_EQ(testing_support::FolderEntries(folder.path()),
+            (std::vector<std::string>{"page.gyf", "page.pdf", "stderr.txt"}));
+}
+
+TEST(CommandLine, OptionsAnExportDoesNotTakeAreRefused) {
+  testing_support::TempFolder folder;
+  const std::string gyf = folder.file("page.gyf"), out = folder.file("out");
+  ASSERT_TRUE(SaveObjects(testing::FixturePages()[3].objects, kFixturePage, gyf));
+  for (const std::string& arguments :
+       {"--export-png " + Quoted(gyf) + " " + Quoted(out) + " --mono",
+        "--export-plx " + Quoted(gyf) + " " + Quoted(out) + " --dpi 72",
+        "--export-bmp " + Quoted(gyf) + " " + Quoted(out) + " --print-file",
+        "--export-pdf " + Quoted(gyf) + " " + Quoted(out) + " --mono",
+        "--export-bmp " + Quoted(gyf) + " " + Quoted(out) + " --dpi",
+        "--export-svg " + Quoted(gyf) + " " + Quoted(out)}) {
+    const ProgramRun run = Glyphwin(folder, arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments;
+    EXPECT_NE(run.errors.find("glyphwin --export-plx DOC.gyf OUT.plx"), std::string::npos) << arguments;
+    EXPECT_FALSE(std::filesystem::exists(out)) << arguments;
+  }
 }
 
 }  // namespace
