@@ -1,73 +1,23 @@
 // Ghostscript as the judge of the EPS we write: every committed scene's EPS must run
-// cleanly and look like our own device rendering of the scene.
-//
-// Tolerance: a pixel may differ when its colour occurs within 2 pixels in the other
-// picture, both ways, with channels within 2 levels. The device rounds every vertex to
-// a whole pixel before filling, while Ghostscript fills the exact outline (1 pixel);
-// our round pens and flattened curves differ from Ghostscript's stroker and its own
-// flattening by up to another pixel. Colours differ only by rounding (Ghostscript
-// truncates).
+// cleanly and look like our own device rendering of the scene, within the tolerance of
+// support/pictures.h.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "plat/surface.h"
 #include "scene/runner.h"
 #include "scene/scene.h"
 #include "support/ghostscript.h"
+#include "support/pictures.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-constexpr int kReach = 2;
-constexpr int kLevels = 2;
-
-bool Close(plat::COLORREF a, plat::COLORREF b) {
-  return std::abs(int(plat::GetRValue(a)) - int(plat::GetRValue(b))) <= kLevels &&
-         std::abs(int(plat::GetGValue(a)) - int(plat::GetGValue(b))) <= kLevels &&
-         std::abs(int(plat::GetBValue(a)) - int(plat::GetBValue(b))) <= kLevels;
-}
-
-struct Picture {
-  int width, height;
-  std::vector<plat::COLORREF> pixels;
-  plat::COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-
-  bool hasNear(int x, int y, plat::COLORREF c) const {
-    for (int dy = -kReach; dy <= kReach; ++dy)
-      for (int dx = -kReach; dx <= kReach; ++dx) {
-        const int px = x + dx, py = y + dy;
-        if (px >= 0 && py >= 0 && px < width && py < height && Close(at(px, py), c)) return true;
-      }
-    return false;
-  }
-};
-
-Picture FromSurface(const plat::Surface& s) {
-  Picture p{s.width, s.height, {}};
-  for (int y = 0; y < s.height; ++y)
-    for (int x = 0; x < s.width; ++x) p.pixels.push_back(plat::ColorFromPixel(s.at(x, y)));
-  return p;
-}
-
-void SavePicture(const Picture& p, const std::string& path) {
-  auto s = plat::MakeSurface(p.width, p.height, 24, 0);
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) s->row(y)[x] = plat::PixelFromColor(p.at(x, y));
-  plat::WriteSurfacePng(*s, path.c_str());
-}
-
-int Disagreements(const Picture& ours, const Picture& theirs) {
-  int bad = 0;
-  for (int y = 0; y < ours.height; ++y)
-    for (int x = 0; x < ours.width; ++x) {
-      const plat::COLORREF a = ours.at(x, y), b = theirs.at(x, y);
-      if (!Close(a, b) && !(theirs.hasNear(x, y, a) && ours.hasNear(x, y, b))) ++bad;
-    }
-  return bad;
-}
+using testing_support::Disagreements;
+using testing_support::FromSurface;
+using testing_support::Picture;
+using testing_support::SavePicture;
 
 TEST(EpsJudge, EverySceneRendersInGhostscriptLikeOnTheDevice) {
   SKIP_WITHOUT_GHOSTSCRIPT();
@@ -93,7 +43,7 @@ TEST(EpsJudge, EverySceneRendersInGhostscriptLikeOnTheDevice) {
     EXPECT_EQ(page.errors, "") << name;
     ASSERT_EQ(page.width, device->width) << name;
     ASSERT_EQ(page.height, device->height) << name;
-    const Picture ours = FromSurface(*device), theirs{page.width, page.height, page.pixels};
+    const Picture ours = FromSurface(*device), theirs = testing_support::FromGhostscript(page);
     const int bad = Disagreements(ours, theirs);
     if (bad > 0) {
       SavePicture(ours, keep + "/" + name + ".device.png");

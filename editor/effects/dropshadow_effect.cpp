@@ -1,0 +1,28 @@
+// DropShadow: Headline with a black copy of every glyph under it.
+#include "effects/effect_header.h"
+#include "effects/effects.h"
+#include "framework/default_fields.h"
+
+namespace editor {
+
+namespace {
+
+constexpr size_t kHorizontalOffset = 597;
+constexpr size_t kVerticalOffset = 603;
+
+constexpr DefaultField kOwnDefaults[] = {
+    RealDefault(kHorizontalOffset, 10.0),
+    RealDefault(kVerticalOffset, 10.0),
+};
+
+void SetDefaults(BlockBytes block, const EffectDefaultsInput& input) {
+  if (input.initialiseHeader) WriteEffectHeader(block, kTextEffectGroup, kDefaultEffectText, input.fontName);
+  WriteEffectHeaderWords(block, kTextEffectGroup);
+  WriteDefaults(block, kOwnDefaults, ColorSettings{});
+}
+
+}  // namespace
+
+const EffectType kDropShadowEffect{"DropShadow Effect", SetDefaults, nullptr};
+
+}  // namespace editor

@@ -1,0 +1,16 @@
+// The fill types, one file each; the renderer's FillHandlers gathers them by code.
+#pragma once
+
+#include "framework/type_rows.h"
+
+namespace editor {
+
+extern const FillType kSolidFill;     // 1
+extern const FillType kRadialFill;    // 2
+extern const FillType kLinerFill;     // 3
+extern const FillType kCircleFill;    // 4
+extern const FillType kLineFill;      // 5
+extern const FillType kStarLiteFill;  // 6
+extern const FillType kObjectFill;    // 7
+
+}  // namespace editor

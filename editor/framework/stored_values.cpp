@@ -1,0 +1,18 @@
+#include "framework/stored_values.h"
+
+#include <algorithm>
+
+#include "framework/colors.h"
+
+namespace editor {
+
+ColorStruct DrawableColor(ColorStruct color) {
+  if (color.model != kModelGray && color.model != kModelRgb && color.model != kModelCmyk)
+    return ColorStruct{0, 0, 0, 0, kModelGray, kRangeUnit};
+  if (color.range != kRange255) color.range = kRangeUnit;
+  return color;
+}
+
+double DrawableLineWidth(double width) { return std::clamp(width, kMinLineWidth, kMaxLineWidth); }
+
+}  // namespace editor

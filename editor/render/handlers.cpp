@@ -1,0 +1,54 @@
+#include "render/handlers.h"
+
+#include "effects/effect_header.h"
+#include "effects/effects.h"
+#include "fills/fills.h"
+#include "strokes/strokes.h"
+
+namespace editor {
+
+namespace {
+
+constexpr const StrokeType* kStrokeRows[] = {&kSingleStroke, &kDoubleStroke, &kRadialStroke, &kAlternateStroke,
+                                              &kObjectStroke};
+constexpr const FillType* kFillRows[] = {&kSolidFill, &kRadialFill,    &kLinerFill, &kCircleFill,
+                                          &kLineFill,  &kStarLiteFill, &kObjectFill};
+constexpr const EffectType* kEffectRows[] = {&kHeadlineEffect, &kDropShadowEffect, &kOrbitEffect, &kSpiralEffect,
+                                              &kImportGraphicEffect};
+
+template <typename Row, typename Input>
+bool SetDefaults(const HandlerTable<Row>& table, int code, BlockBytes block, const Input& input) {
+  const Row* row = table.Find(code);
+  if (!row) return false;
+  row->setDefaults(block, input);
+  return true;
+}
+
+}  // namespace
+
+const StrokeTable StrokeHandlers{kStrokeRows};
+const FillTable FillHandlers{kFillRows};
+const EffectTable EffectHandlers{kEffectRows};
+
+const HandlerTables& DefaultHandlerTables() {
+  static const HandlerTables tables{StrokeHandlers, FillHandlers, EffectHandlers};
+  return tables;
+}
+
+bool SetStrokeDefaults(int code, BlockBytes block, const ColorSettings& settings) {
+  return SetDefaults(StrokeHandlers, code, block, settings);
+}
+
+bool SetFillDefaults(int code, BlockBytes block, const ColorSettings& settings) {
+  return SetDefaults(FillHandlers, code, block, settings);
+}
+
+bool SetEffectDefaults(int code, BlockBytes block, const EffectDefaultsInput& input) {
+  return SetDefaults(EffectHandlers, code, block, input);
+}
+
+void SetEffectHeaderDefaults(BlockBytes block, std::string_view fontName) {
+  WriteEffectHeader(block, kTextEffectGroup, kDefaultEffectText, fontName);
+}
+
+}  // namespace editor

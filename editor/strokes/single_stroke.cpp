@@ -1,0 +1,33 @@
+// Single stroke: one line of StrokeColor, StrokeWidth wide.
+#include "framework/common_fields.h"
+#include "framework/default_fields.h"
+#include "strokes/strokes.h"
+
+namespace editor {
+
+namespace {
+
+using namespace stroke_field;
+
+constexpr DefaultField kDefaults[] = {
+    WordDefault(kPatterned, 0),
+    RealDefault(kTotalWidth, 0.0),
+    ColorDefault(kStrokeColor, kBlack),
+    RealDefault(kStrokeWidth, 1.0),
+};
+
+void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
+  const PlainStroke line = ReadPlainStroke(block);
+  VX_SETLINEWIDTH(target.ctx, line.width);
+  SetStoredColor(target.ctx, line.color);
+  if (consume)
+    VX_STROKE(target.ctx, target.dc);
+  else
+    VX_STROKE_KEEPPATH(target.ctx, target.dc);
+}
+
+}  // namespace
+
+const StrokeType kSingleStroke{"Single Stroke", WriteDefaultsOf<kDefaults>, Render};
+
+}  // namespace editor
