@@ -1,6 +1,7 @@
 // Double stroke: a wide bottom line under a narrower top line.
 #include "framework/common_fields.h"
 #include "framework/default_fields.h"
+#include "framework/stored_values.h"
 #include "strokes/strokes.h"
 
 namespace editor {
@@ -20,8 +21,22 @@ constexpr DefaultField kDefaults[] = {
     RealDefault(kBottomWidth, 7.0),
 };
 
+// The top line over the middle of the bottom one.
+void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
+  VX_SETLINEWIDTH(target.ctx, DrawableLineWidth(ReadReal(block, kBottomWidth)));
+  SetStoredColor(target.ctx, DrawableColor(ReadColor(block, kBottomColor)));
+  VX_STROKE_KEEPPATH(target.ctx, target.dc);
+  const PlainStroke top = ReadPlainStroke(block);
+  VX_SETLINEWIDTH(target.ctx, top.width);
+  SetStoredColor(target.ctx, top.color);
+  if (consume)
+    VX_STROKE(target.ctx, target.dc);
+  else
+    VX_STROKE_KEEPPATH(target.ctx, target.dc);
+}
+
 }  // namespace
 
-const StrokeType kDoubleStroke{"Double Stroke", WriteDefaultsOf<kDefaults>, nullptr};
+const StrokeType kDoubleStroke{"Double Stroke", WriteDefaultsOf<kDefaults>, Render};
 
 }  // namespace editor
