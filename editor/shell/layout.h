@@ -5,6 +5,9 @@
 
 namespace editor {
 
+// The zoom presets of commands 41 … 46.
+constexpr double kZoomPresets[] = {1.0, 2.0, 0.75, 0.5, 0.25, 0.1};
+
 struct ChildRect {
   int x = 0;
   int y = 0;

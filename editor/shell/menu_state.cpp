@@ -17,7 +17,7 @@ constexpr UINT kManaged[] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 25, 26,
                              80, 81, 82, 83, 84, 85, 86, 87, 88, 90, 101, 102, 103, 104};
 
 // Always available while no lasso selection is worked on.
-constexpr UINT kGeneral[] = {10, 11, 16, 48, 50, 55, 56, 90, 85, 40, 41, 42, 43, 44, 45, 46, 47,
+constexpr UINT kGeneral[] = {10, 11, 16, 48, 49, 50, 55, 56, 90, 85, 40, 41, 42, 43, 44, 45, 46, 47,
                              52, 53, 54, 101, 102, 103, 104};
 
 void Enable(MenuState& s, std::initializer_list<UINT> ids) {

@@ -32,7 +32,7 @@ void AppendClipElements(EngineContext& c) {
   while (at <= clipEnd) {
     const uint8_t kind = clips.bytes[at];
     const int cost = ElementCost(kind);
-    if (kind != kClipNonZero && kind != kClipEvenOdd) AppendDeviceElement(c, clips.read(at));
+    if (kind != kClipNonZero && kind != kClipEvenOdd) Path(c).append(clips.read(at));
     at += cost;
   }
 }
@@ -52,7 +52,7 @@ void AppendSurfaceRectangle(EngineContext& c, plat::HDC dc) {
   AppendLineTo(c, {b.x, a.y});
   AppendLineTo(c, b);
   AppendLineTo(c, {a.x, b.y});
-  AppendClosePath(c);
+  Path(c).close();
 }
 
 }  // namespace

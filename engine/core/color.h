@@ -19,6 +19,8 @@ struct Cmyk {
 struct Color {
   int16_t model = VX_MODEL_RGB;
   double c[4] = {};
+
+  bool operator==(const Color&) const = default;
 };
 
 // The weights of red, green and blue (and of cyan, magenta and yellow) in a gray level.

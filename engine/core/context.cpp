@@ -2,7 +2,9 @@
 #include <cmath>
 
 #include "core/device.h"
+#include "core/eps.h"
 #include "core/library.h"
+#include "core/path.h"
 
 namespace vx {
 
@@ -19,14 +21,14 @@ constexpr double kDefaultFontStrokeWidth = 1000.0 / 36;
 
 void IdentityCurve(int16_t, double k, double* result, void*) { *result = k; }
 
-void InitGraphics(GState& g) {
+void InitGraphics(EngineContext& c) {
+  GState& g = c.current();
   g.LineWidth = 1;
   g.ColorModel = VX_MODEL_RGB;
   g.Gray = g.Red = g.Green = g.Blue = 0;
   g.Cyan = g.Magenta = g.Yellow = g.Black = 0;
   g.CTM = g.DefaultMatrix;
-  g.PathEnd = g.PathStart;
-  g.LastElement = kNoElement;
+  Path(c).clear();
   g.ClipEnd = g.ClipStart;
   g.ClipLastElement = kNoElement;
 }
@@ -88,7 +90,7 @@ int16_t StartContext(int16_t ctx, EngineContext& c) {
   c.PathStore.bytes[0] = kNoElement;
   c.clips().bytes[0] = kNoElement;
   SetLevelOneDefaults(g);
-  InitGraphics(g);
+  InitGraphics(c);
   OpenMeasuringDevice(c);
   const FontFrame* fonts = TheLibrary().fonts;
   const int16_t result = fonts && fonts->startContext ? fonts->startContext(ctx, c) : VX_OK;
@@ -106,10 +108,7 @@ int16_t ReleaseContext(int16_t ctx, ContextSlot& slot) {
   if (c.MeasuringDevice) Device().deleteDc(c.MeasuringDevice);
   c.MeasuringDevice = plat::HDC{};
   // An output that was never ended leaves its file as it was.
-  if (plat::IsOpen(c.EpsFile)) {
-    c.EpsFile.failed = true;
-    plat::TextClose(c.EpsFile);
-  }
+  if (EpsActive(c)) AbandonEpsOutput(c);
   if (FreeLocked(&c.GlyphBuffer) != VX_OK || FreeLocked(&c.ClipStore) != VX_OK) return VX_ERR_MEMORY;
   LockedBlock block{slot.block, slot.context};
   if (FreeLocked(&block) != VX_OK) return VX_ERR_MEMORY;
@@ -172,7 +171,7 @@ int16_t VX_QUIT(int16_t* handle) {
 }
 
 void VX_INITGRAPHICS(int16_t ctx) {
-  if (GState* g = CurrentGState(ctx)) InitGraphics(*g);
+  if (EngineContext* c = ContextOf(ctx)) InitGraphics(*c);
 }
 
 int16_t VX_GSAVE(int16_t ctx) {
@@ -183,8 +182,7 @@ int16_t VX_GSAVE(int16_t ctx) {
     return VX_ERR_LIMIT;
   GState& next = c->GStates[c->Level];
   next = cur;
-  next.PathStart = static_cast<int16_t>(cur.PathEnd + 1);
-  next.PathEnd = CopyRun(c->PathStore, cur.PathStart, cur.PathEnd, c->PathStore, next.PathStart);
+  Path(*c).copyAfter(next);
   next.ClipStart = static_cast<int16_t>(cur.ClipEnd + 1);
   next.ClipEnd = CopyRun(c->clips(), cur.ClipStart, cur.ClipEnd, c->clips(), next.ClipStart);
   ++c->Level;

@@ -78,6 +78,19 @@ void ReleaseBuffer(EngineContext& c) {
   if (c.EpsFileBuffer.data) FreeLocked(&c.EpsFileBuffer);
 }
 
+}  // namespace
+
+void AbandonEpsOutput(EngineContext& c) {
+  if (plat::IsOpen(c.EpsFile)) {
+    c.EpsFile.failed = true;
+    plat::TextClose(c.EpsFile);
+  }
+  ReleaseBuffer(c);
+  c.Output = &kRasterOutput;
+}
+
+namespace {
+
 std::string PointText(const EngineContext& c, Point p) { return EpsCoordinate(c, p.x) + EpsCoordinate(c, p.y); }
 
 void WriteEpsElement(EngineContext& c, const ElementStore& store, int at) {
@@ -170,8 +183,9 @@ bool OpenClipGroup(EngineContext& c) {
 
 void WriteFill(EngineContext& c, int rule, bool withStroke) {
   WriteEpsColor(c);
-  if (!PreparePathForPainting(c)) return;
-  AppendClosePath(c);  // as the device fill closes it: a kept path is the same in both outputs
+  Path path(c);
+  if (!path.dropTrailingMoveTo()) return;
+  path.close();  // as the device fill closes it: a kept path is the same in both outputs
   const bool clipped = OpenClipGroup(c);
   WriteEpsPath(c);
   EpsLine(c, rule == VX_RULE_EVENODD ? "ef" : "fl");
@@ -195,7 +209,7 @@ void WriteEpsErasePage(EngineContext& c, plat::HDC) { EpsLine(c, "erasepage"); }
 void WriteEpsStroke(EngineContext& c, plat::HDC) {
   WriteEpsLineWidth(c, c.current().LineWidth);
   WriteEpsColor(c);
-  if (!PreparePathForPainting(c)) return;
+  if (!Path(c).dropTrailingMoveTo()) return;
   const bool clipped = OpenClipGroup(c);
   WriteEpsPath(c);
   EpsLine(c, "st");
@@ -214,16 +228,22 @@ int16_t VX_OUTPUTEPSFILE(int16_t ctx, const char* fileName, int16_t append, int1
   EngineContext* c = ContextOf(ctx);
   if (!c || EpsActive(*c) || !fileName) return VX_ERR_EPSFILE;
   AttachBuffer(*c);
-  // The whole name: a prefix of it would be another file.
-  const bool opened = append != 0 ? plat::TextAppend(c->EpsFile, fileName) : plat::TextRewrite(c->EpsFile, fileName);
-  if (!opened) {
-    ReleaseBuffer(*c);
+  try {
+    // The whole name: a prefix of it would be another file.
+    const bool opened =
+        append != 0 ? plat::TextAppend(c->EpsFile, fileName) : plat::TextRewrite(c->EpsFile, fileName);
+    if (!opened) {
+      ReleaseBuffer(*c);
+      return VX_ERR_EPSFILE;
+    }
+    c->EpsDigits = static_cast<uint8_t>(digits <= kMaxEpsDigits ? digits : kDefaultEpsDigits);
+    WriteHeader(*c, IntRect{llx, lly, urx, ury}, Cut(title, kMaxStartText), Cut(creationDate, kMaxStartText),
+                Cut(comment, kMaxStartText));
+    WriteProlog(*c);
+  } catch (const std::bad_alloc&) {
+    AbandonEpsOutput(*c);
     return VX_ERR_EPSFILE;
   }
-  c->EpsDigits = static_cast<uint8_t>(digits <= kMaxEpsDigits ? digits : kDefaultEpsDigits);
-  WriteHeader(*c, IntRect{llx, lly, urx, ury}, Cut(title, kMaxStartText), Cut(creationDate, kMaxStartText),
-              Cut(comment, kMaxStartText));
-  WriteProlog(*c);
   c->Output = &kEpsOutput;
   return VX_OK;
 }
@@ -231,7 +251,9 @@ int16_t VX_OUTPUTEPSFILE(int16_t ctx, const char* fileName, int16_t append, int1
 int16_t VX_COMMENT(int16_t ctx, const char* text) {
   EngineContext* c = ContextOf(ctx);
   if (!c || !EpsActive(*c)) return VX_ERR_EPSFILE;
-  return plat::TextWriteLine(c->EpsFile, Cut(text, kMaxComment)) ? VX_OK : VX_ERR_EPSFILE;
+  bool written = false;
+  PaintOrRunShort(*c, [&] { written = plat::TextWriteLine(c->EpsFile, Cut(text, kMaxComment)); });
+  return written ? VX_OK : VX_ERR_EPSFILE;
 }
 
 int16_t VX_ENDEPSOUTPUT(int16_t ctx, int16_t showpage, int16_t endOfTransmission) {
@@ -245,7 +267,12 @@ int16_t VX_ENDEPSOUTPUT(int16_t ctx, int16_t showpage, int16_t endOfTransmission
   EpsLine(*c, "end");
   if (showpage != 0) EpsLine(*c, "showpage");
   if (endOfTransmission != 0) plat::TextWrite(c->EpsFile, "\x04");
-  const bool written = plat::TextClose(c->EpsFile);
+  bool written = false;
+  try {
+    written = plat::TextClose(c->EpsFile);
+  } catch (const std::bad_alloc&) {
+    AbandonEpsOutput(*c);
+  }
   ReleaseBuffer(*c);
   return written ? VX_OK : VX_ERR_EPSFILE;
 }

@@ -12,6 +12,8 @@ constexpr int kColorDecimals = 8;
 
 // True between a successful VX_OUTPUTEPSFILE and VX_ENDEPSOUTPUT.
 bool EpsActive(const EngineContext& c);
+// Ends an output without keeping what it wrote: a rewritten file stays as it was.
+void AbandonEpsOutput(EngineContext& c);
 // Writes one line; a write error is remembered and reported when the output ends.
 void EpsLine(EngineContext& c, std::string_view line);
 // A coordinate with the context's decimals, limited to [MinInt, MaxInt] as on the

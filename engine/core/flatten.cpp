@@ -87,10 +87,7 @@ void FlattenPath(EngineContext& c) {
   if (g.PathEnd == g.PathStart) return;
   const FlattenedPath flat = FlattenIntoWorkStore(c);
   if (!flat.fits) return;
-  g.PathEnd = CopyRun(c.workStore(), 0, flat.end, c.PathStore, g.PathStart);
-  g.CurrentPoint = flat.last;
-  g.SubpathStart = flat.subpathStart;
-  g.LastElement = flat.lastKind;
+  Path(c).replace(c.workStore(), flat.end, {0, flat.lastKind, flat.subpathStart, flat.last});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "core/context.h"
 #include "plat/types.h"
@@ -30,6 +31,18 @@ struct OutputOps {
 
 extern const OutputOps kRasterOutput;
 extern const OutputOps kEpsOutput;
+
+// Runs one call of the context's output. Memory that runs out leaves the call
+// unfinished rather than escaping the export; it fails an EPS file, which
+// VX_ENDEPSOUTPUT then reports.
+template <class Paint>
+void PaintOrRunShort(EngineContext& c, Paint&& paint) {
+  try {
+    paint();
+  } catch (const std::bad_alloc&) {
+    if (plat::IsOpen(c.EpsFile)) c.EpsFile.failed = true;
+  }
+}
 
 // The line width in whole device units through the CTM's scale twin, in [0, MaxInt]:
 // the pen of both outputs.

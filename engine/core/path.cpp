@@ -5,53 +5,95 @@ namespace vx {
 
 namespace {
 
-// Appends a moveto, lineto or curveto in device space; the caller checked that it fits.
-void AppendDevice(EngineContext& c, const PathElement& e) {
-  GState& g = c.current();
-  g.PathEnd = c.PathStore.append(g.PathEnd, e);
-  g.CurrentPoint = e.points[PointCount(e.kind) - 1];
-  g.LastElement = e.kind;
+// The kind of the last element of the run start..end, kNoElement for an empty run.
+uint8_t LastElementKind(const ElementStore& store, int16_t start, int16_t end) {
+  uint8_t kind = kNoElement;
+  store.forEach(start, end, [&](const PathElement& e) { kind = e.kind; });
+  return kind;
 }
 
 }  // namespace
 
-bool AppendDeviceElement(EngineContext& c, const PathElement& e) {
-  GState& g = c.current();
+// A moveto, lineto or curveto that fits.
+void Path::add(const PathElement& e) {
+  g_.PathEnd = store_.append(g_.PathEnd, e);
+  g_.CurrentPoint = e.points[PointCount(e.kind) - 1];
+  g_.LastElement = e.kind;
+}
+
+bool Path::append(const PathElement& e) {
   if (e.kind == kClosePath) {
-    AppendClosePath(c);
+    close();
     return true;
   }
-  if (!PointElementFits(g.PathEnd, ElementCost(e.kind))) return false;
+  if (!PointElementFits(g_.PathEnd, ElementCost(e.kind))) return false;
   if (e.kind == kMoveTo) {
-    if (g.LastElement == kMoveTo) g.PathEnd = static_cast<int16_t>(g.PathEnd - ElementCost(kMoveTo));
-    AppendDevice(c, e);
-    g.SubpathStart = g.CurrentPoint;
+    if (g_.LastElement == kMoveTo) g_.PathEnd = static_cast<int16_t>(g_.PathEnd - ElementCost(kMoveTo));
+    add(e);
+    g_.SubpathStart = g_.CurrentPoint;
     return true;
   }
-  if (!g.hasCurrentPoint()) return false;
-  AppendDevice(c, e);
+  if (!g_.hasCurrentPoint()) return false;
+  add(e);
   return true;
 }
 
+void Path::close() {
+  if (g_.LastElement == kClosePath || !g_.hasCurrentPoint() || !ByteElementFits(g_.PathEnd)) return;
+  g_.PathEnd = store_.append(g_.PathEnd, {kClosePath, {}});
+  g_.CurrentPoint = g_.SubpathStart;
+  g_.LastElement = kClosePath;
+}
+
+void Path::clear() {
+  g_.PathEnd = g_.PathStart;
+  g_.LastElement = kNoElement;
+}
+
+bool Path::dropTrailingMoveTo() {
+  if (g_.LastElement == kMoveTo) {
+    g_.PathEnd = static_cast<int16_t>(g_.PathEnd - ElementCost(kMoveTo));
+    g_.LastElement = LastElementKind(store_, g_.PathStart, g_.PathEnd);
+  }
+  return g_.PathEnd > g_.PathStart + 25;
+}
+
+void Path::dropEmptyContour(int16_t start) {
+  if (g_.LastElement != kClosePath || g_.PathEnd != start + ElementCost(kMoveTo) + ElementCost(kClosePath)) return;
+  g_.PathEnd = static_cast<int16_t>(g_.PathEnd - ElementCost(kClosePath));
+  g_.LastElement = kMoveTo;
+  g_.CurrentPoint = g_.SubpathStart;
+}
+
+void Path::rewind(const PathMark& mark) {
+  g_.PathEnd = mark.end;
+  g_.LastElement = mark.lastKind;
+  g_.SubpathStart = mark.subpathStart;
+  g_.CurrentPoint = mark.currentPoint;
+}
+
+void Path::replace(const ElementStore& from, int16_t end, const PathMark& ends) {
+  PathMark mark = ends;
+  mark.end = CopyRun(from, 0, end, store_, g_.PathStart);
+  rewind(mark);
+}
+
+void Path::copyAfter(GState& next) const {
+  next.PathStart = static_cast<int16_t>(g_.PathEnd + 1);
+  next.PathEnd = CopyRun(store_, g_.PathStart, g_.PathEnd, store_, next.PathStart);
+}
+
 bool AppendMoveTo(EngineContext& c, Point user) {
-  return AppendDeviceElement(c, {kMoveTo, {Transform(c.current().CTM.M, user)}});
+  return Path(c).append({kMoveTo, {Transform(c.current().CTM.M, user)}});
 }
 
 bool AppendLineTo(EngineContext& c, Point user) {
-  return AppendDeviceElement(c, {kLineTo, {Transform(c.current().CTM.M, user)}});
+  return Path(c).append({kLineTo, {Transform(c.current().CTM.M, user)}});
 }
 
 bool AppendCurveTo(EngineContext& c, Point user1, Point user2, Point user3) {
   const VxMat3& m = c.current().CTM.M;
-  return AppendDeviceElement(c, {kCurveTo, {Transform(m, user1), Transform(m, user2), Transform(m, user3)}});
-}
-
-void AppendClosePath(EngineContext& c) {
-  GState& g = c.current();
-  if (g.LastElement == kClosePath || !g.hasCurrentPoint() || !ByteElementFits(g.PathEnd)) return;
-  g.PathEnd = c.PathStore.append(g.PathEnd, {kClosePath, {}});
-  g.CurrentPoint = g.SubpathStart;
-  g.LastElement = kClosePath;
+  return Path(c).append({kCurveTo, {Transform(m, user1), Transform(m, user2), Transform(m, user3)}});
 }
 
 Point CurrentUserPoint(const GState& g) { return Transform(InverseOrSelf(g.CTM.M), g.CurrentPoint); }
@@ -67,26 +109,6 @@ Point RelativeToCurrent(const GState& g, Point d) {
 
 }  // namespace
 
-namespace {
-
-// The kind of the last element of the run start..end, kNoElement for an empty run.
-uint8_t LastElementKind(const ElementStore& store, int16_t start, int16_t end) {
-  uint8_t kind = kNoElement;
-  store.forEach(start, end, [&](const PathElement& e) { kind = e.kind; });
-  return kind;
-}
-
-}  // namespace
-
-bool PreparePathForPainting(EngineContext& c) {
-  GState& g = c.current();
-  if (g.LastElement == kMoveTo) {
-    g.PathEnd = static_cast<int16_t>(g.PathEnd - ElementCost(kMoveTo));
-    g.LastElement = LastElementKind(c.PathStore, g.PathStart, g.PathEnd);
-  }
-  return g.PathEnd > g.PathStart + 25;
-}
-
 }  // namespace vx
 
 using namespace vx;
@@ -94,10 +116,7 @@ using namespace vx;
 extern "C" {
 
 void VX_NEWPATH(int16_t ctx) {
-  if (GState* g = CurrentGState(ctx)) {
-    g->PathEnd = g->PathStart;
-    g->LastElement = kNoElement;
-  }
+  if (EngineContext* c = ContextOf(ctx)) Path(*c).clear();
 }
 
 void VX_CURRENTPOINT(int16_t ctx, double* x, double* y) {
@@ -138,7 +157,7 @@ void VX_RCURVETO(int16_t ctx, double dx1, double dy1, double dx2, double dy2, do
 }
 
 void VX_CLOSEPATH(int16_t ctx) {
-  if (EngineContext* c = ContextOf(ctx)) AppendClosePath(*c);
+  if (EngineContext* c = ContextOf(ctx)) Path(*c).close();
 }
 
 void VX_PATHFORALL(int16_t ctx, VxPointProc moveProc, VxPointProc lineProc, VxCurveProc curveProc,

@@ -1,24 +1,76 @@
-// Building the current path: the element appends that the path operators, the arcs,
-// glyph outlines and path flattening share, and the walk over the path in user space.
+// The current path: the Path of a level, the appends in user space that the path
+// operators, arcs and text share, and the walk over the path in user space.
 #pragma once
 
 #include "core/context.h"
 
 namespace vx {
 
-// Each appends one element at user point(s) through the CTM and answers false when it
-// did not fit the path store or (lineto, curveto) there is no current point. A moveto
-// straight after a moveto replaces it.
+// Where a level's path ends: its end in the path store, the kind of its last element,
+// its subpath start and current point (device space).
+struct PathMark {
+  int16_t end = 0;
+  uint8_t lastKind = kNoElement;
+  Point subpathStart, currentPoint;
+
+  bool operator==(const PathMark&) const = default;
+};
+
+// A level's path: the run PathStart..PathEnd of the path store with its current point,
+// subpath start and last kind, which the level holds. Everything that changes them goes
+// through a Path (core/path.cpp).
+class Path {
+ public:
+  Path(ElementStore& store, GState& g) : store_(store), g_(g) {}
+  // The current level's path.
+  explicit Path(EngineContext& c) : Path(c.PathStore, c.current()) {}
+
+  // Appends an element in device space: false when it does not fit the store or (lineto,
+  // curveto) there is no current point. A moveto straight after a moveto replaces it;
+  // a closepath is left out after a closepath or without a current point.
+  bool append(const PathElement& e);
+  void close();
+  void clear();
+  // Removes a trailing moveto; true when what is left is long enough to paint (a moveto
+  // and one segment at least).
+  bool dropTrailingMoveTo();
+  // A contour of nothing but a moveto and a closepath, the moveto at start, keeps only
+  // the moveto.
+  void dropEmptyContour(int16_t start);
+
+  PathMark mark() const { return {g_.PathEnd, g_.LastElement, g_.SubpathStart, g_.CurrentPoint}; }
+  // Back to a mark made on this path (its start unchanged since).
+  void rewind(const PathMark& mark);
+  // The run 0..end of from in place of the path, ending as ends says (its end aside);
+  // the caller checked that the run fits.
+  void replace(const ElementStore& from, int16_t end, const PathMark& ends);
+  // Makes next's path a copy of this one, right after it in the store.
+  void copyAfter(GState& next) const;
+
+  bool empty() const { return g_.PathEnd == g_.PathStart; }
+  // The bytes its elements take in the store.
+  int size() const { return g_.PathEnd - g_.PathStart; }
+  uint8_t lastKind() const { return g_.LastElement; }
+  bool hasCurrentPoint() const { return g_.hasCurrentPoint(); }
+  // Device space.
+  Point currentPoint() const { return g_.CurrentPoint; }
+  // Visits the elements in order, points in device space.
+  template <class Visit>
+  void forEach(Visit&& visit) const {
+    store_.forEach(g_.PathStart, g_.PathEnd, visit);
+  }
+
+ private:
+  void add(const PathElement& e);
+
+  ElementStore& store_;
+  GState& g_;
+};
+
+// Each appends one element at user point(s) through the CTM, as Path::append does.
 bool AppendMoveTo(EngineContext& c, Point user);
 bool AppendLineTo(EngineContext& c, Point user);
 bool AppendCurveTo(EngineContext& c, Point user1, Point user2, Point user3);
-void AppendClosePath(EngineContext& c);
-// Appends an element whose points are in device space, with the same rules.
-bool AppendDeviceElement(EngineContext& c, const PathElement& e);
-
-// Removes a trailing moveto (keeping LastElement consistent) and tells whether the path
-// is long enough to paint: at least a moveto and one segment.
-bool PreparePathForPainting(EngineContext& c);
 
 // The current point taken back to user space; the level has one.
 Point CurrentUserPoint(const GState& g);

@@ -229,13 +229,14 @@ void PaintPath(EngineContext& c, plat::HDC dc, const PaintJob& job) {
 }
 
 void FillOnDevice(EngineContext& c, plat::HDC dc, int16_t rule) {
-  if (!PreparePathForPainting(c)) return;
-  AppendClosePath(c);
+  Path path(c);
+  if (!path.dropTrailingMoveTo()) return;
+  path.close();
   PaintPath(c, dc, FillJob(c.current(), rule));
 }
 
 void StrokeOnDevice(EngineContext& c, plat::HDC dc) {
-  if (!PreparePathForPainting(c)) return;
+  if (!Path(c).dropTrailingMoveTo()) return;
   const GState& g = c.current();
   PaintJob job;
   job.mode = PaintMode::kStroke;
@@ -245,8 +246,9 @@ void StrokeOnDevice(EngineContext& c, plat::HDC dc) {
 }
 
 void FillStrokeOnDevice(EngineContext& c, plat::HDC dc, int16_t rule) {
-  if (!PreparePathForPainting(c)) return;
-  AppendClosePath(c);
+  Path path(c);
+  if (!path.dropTrailingMoveTo()) return;
+  path.close();
   PaintJob job = FillJob(c.current(), rule);
   job.outline = true;
   job.outlineColor = ToColorRef(RgbOf(RememberedStroke(c)));

@@ -44,14 +44,6 @@ Canvas::Canvas(int width, int height) : width_(width), height_(height), memory_(
 void Canvas::erase() const { plat::PatBlt(dc(), 0, 0, width_, height_, plat::WHITENESS); }
 
 std::unique_ptr<plat::Surface> Canvas::surface() const {
-  try {
-    return readSurface();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
-std::unique_ptr<plat::Surface> Canvas::readSurface() const {
   plat::BITMAPINFO info{};
   info.bmiHeader.biWidth = width_;
   info.bmiHeader.biHeight = -height_;  // top-down rows
@@ -93,7 +85,8 @@ std::string WriteError(const std::string& path, int error) {
 bool RunOperations(Runner& runner, const Scene& scene) {
   for (const Operation& op : scene.operations) {
     runner.text = op.text;
-    if (!ElementFits(runner, *op.verb)) runner.error = std::string("the path is full: '") + op.verb->name + "' does not fit";
+    if (!ElementFits(runner, *op.verb))
+      runner.error = std::string("the path is full: '") + op.verb->name + "' does not fit";
     if (runner.error.empty() && op.verb->run) op.verb->run(runner, op.operands.data());
     if (!runner.error.empty()) {
       runner.error = "line " + std::to_string(op.line) + ": " + runner.error;
@@ -142,25 +135,26 @@ bool RunOnCanvas(const Scene& scene, const Canvas& canvas, std::string& error) {
 }
 
 std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error) {
-  Canvas canvas(scene.width, scene.height);
-  if (!RunOnCanvas(scene, canvas, error)) return nullptr;
-  auto surface = canvas.surface();
-  if (!surface) error = BitmapError(scene);
-  return surface;
+  try {
+    Canvas canvas(scene.width, scene.height);
+    if (!RunOnCanvas(scene, canvas, error)) return nullptr;
+    auto surface = canvas.surface();
+    if (!surface) error = BitmapError(scene);
+    return surface;
+  } catch (const std::bad_alloc&) {
+    error = BitmapError(scene);
+    return nullptr;
+  }
 }
 
 bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error) {
-  Canvas canvas(scene.width, scene.height);
-  if (!RunOnCanvas(scene, canvas, error)) return false;
+  const auto surface = RenderSceneSurface(scene, error);
+  if (!surface) return false;
   if (pngPath.empty()) return true;
-  const auto surface = canvas.surface();
-  if (!surface) {
-    error = BitmapError(scene);
-    return false;
-  }
   errno = 0;
   if (!plat::WriteSurfacePng(*surface, pngPath.c_str())) {
-    error = WriteError(pngPath, errno);
+    const int reason = errno;
+    error = WriteError(pngPath, reason);
     return false;
   }
   return true;
@@ -178,14 +172,17 @@ bool WriteSceneEps(const Scene& scene, const std::string& epsPath, int digits, s
     error = WriteError(epsPath, errno);
     return false;
   }
-  const bool ran = RunOperations(runner, scene);
+  // A scene that fails is not written: the context's end leaves the file as it was.
+  if (!RunOperations(runner, scene)) {
+    error = runner.error;
+    return false;
+  }
   errno = 0;
-  if (VX_ENDEPSOUTPUT(runner.ctx, 1, 0) != 0 && ran) {
+  if (VX_ENDEPSOUTPUT(runner.ctx, 1, 0) != 0) {
     error = WriteError(epsPath, errno);
     return false;
   }
-  if (!ran) error = runner.error;
-  return ran;
+  return true;
 }
 
 }  // namespace vx::scene

@@ -28,13 +28,10 @@ class Canvas {
   plat::HDC dc() const { return memory_.dc(); }
   // Makes every pixel white again.
   void erase() const;
-  // The pixels as a 24-bit surface, read through the DIB interface; null on failure,
-  // memory running short included.
+  // The pixels as a 24-bit surface, read through the DIB interface; null on failure.
   std::unique_ptr<plat::Surface> surface() const;
 
  private:
-  std::unique_ptr<plat::Surface> readSurface() const;
-
   int width_, height_;
   plat::MemoryBitmap memory_;
 };
@@ -48,7 +45,8 @@ bool RunOperations(Runner& runner, const Scene& scene);
 
 // Renders the scene into a white bitmap of its size with the engine set up for it
 // (one unit per pixel, origin at the bottom-left corner, y up) and writes it as PNG.
-// An empty path skips the picture. False with a message in error.
+// An empty path skips the picture. False with a message in error; memory that runs
+// short is "cannot make a bitmap of W x H".
 bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error);
 // The same rendering as a 24-bit surface; null with a message in error.
 std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error);

@@ -2,7 +2,10 @@
 // the verb after them ("10 20 mt", "0 0 1 sr", "fl"), plus verbs for arcs, matrices,
 // settings and text. A text is written in parentheses before its verb and ends at the
 // first ")": "(Glyphora) show"; it is UTF-8 in the file and Windows-1252 in the engine. A line may hold several operations; an operation does not span lines.
-// "%" and "#" start comments.
+// "%" and "#" start comments. Numbers are decimal: [+-]digits[.digits] or [+-].digits,
+// then an optional exponent e[+-]digits (no hex, no inf or nan); a finite value too
+// small for a double becomes its nearest one, subnormal or zero. Operands that the
+// engine takes as 16-bit integers must be whole numbers from -32768 to 32767.
 #pragma once
 
 #include <string>

@@ -11,20 +11,14 @@ ClientLevels::ClientLevels(int16_t ctx, EngineContext& c)
   if (!aside_) return;
   GState& g = c.current();
   asideEnd_ = CopyRun(c.PathStore, g.PathStart, g.PathEnd, *aside_, 0);
-  lastElement_ = g.LastElement;
-  currentPoint_ = g.CurrentPoint;
-  subpathStart_ = g.SubpathStart;
-  g.PathEnd = g.PathStart;
-  g.LastElement = kNoElement;
+  Path path(c);
+  asideEnds_ = path.mark();
+  path.clear();
 }
 
 ClientLevels::~ClientLevels() {
   if (!aside_ || !returnTo(0)) return;
-  GState& g = c_.current();
-  g.PathEnd = CopyRun(*aside_, 0, asideEnd_, c_.PathStore, g.PathStart);
-  g.LastElement = lastElement_;
-  g.CurrentPoint = currentPoint_;
-  g.SubpathStart = subpathStart_;
+  Path(c_).replace(*aside_, asideEnd_, asideEnds_);
 }
 
 bool ClientLevels::push() { return alive() && VX_GSAVE(ctx_) == VX_OK; }

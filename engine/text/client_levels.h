@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/context.h"
+#include "core/path.h"
 
 namespace vx {
 
@@ -42,8 +43,7 @@ class ClientLevels {
   uint8_t callerLevel_;
   std::unique_ptr<ElementStore> aside_;
   int16_t asideEnd_ = 0;
-  uint8_t lastElement_;
-  Point currentPoint_, subpathStart_;
+  PathMark asideEnds_;
 };
 
 }  // namespace vx

@@ -30,7 +30,7 @@ void AppendGlyphElement(EngineContext& c, PathElement e, Point origin) {
     const Point user = Transform(g.FontMatrix.M, e.points[i]);
     e.points[i] = Transform(g.CTM.M, {user.x + origin.x, user.y + origin.y});
   }
-  AppendDeviceElement(c, e);
+  Path(c).append(e);
 }
 
 bool AppendTrueTypeOutline(EngineContext& c, uint8_t ch, Point origin) {
@@ -53,34 +53,10 @@ bool AppendAtmOutline(int16_t ctx, EngineContext& c, uint8_t ch, Point origin) {
                          VX_ATMCLOSEPATHFN, &data) == 0;
 }
 
-// The path as it was before a character, to go back to.
-struct PathMark {
-  int16_t PathEnd;
-  uint8_t LastElement;
-  Point SubpathStart, CurrentPoint;
-};
-
-PathMark MarkPath(const GState& g) { return {g.PathEnd, g.LastElement, g.SubpathStart, g.CurrentPoint}; }
-
-void ReturnToMark(GState& g, const PathMark& m) {
-  g.PathEnd = m.PathEnd;
-  g.LastElement = m.LastElement;
-  g.SubpathStart = m.SubpathStart;
-  g.CurrentPoint = m.CurrentPoint;
-}
-
-// Where the character's elements begin: a first moveto replaces a trailing one.
+// Where the character's elements begin, the path marked before it: a first moveto
+// replaces a trailing one.
 int16_t CharacterStart(const PathMark& m) {
-  return m.LastElement == kMoveTo ? static_cast<int16_t>(m.PathEnd - ElementCost(kMoveTo)) : m.PathEnd;
-}
-
-// A contour of nothing but a moveto and a closepath keeps only the moveto.
-void DropEmptyContour(GState& g, const PathMark& m) {
-  if (g.LastElement != kClosePath || g.PathEnd != CharacterStart(m) + ElementCost(kMoveTo) + ElementCost(kClosePath))
-    return;
-  g.PathEnd = static_cast<int16_t>(g.PathEnd - ElementCost(kClosePath));
-  g.LastElement = kMoveTo;
-  g.CurrentPoint = g.SubpathStart;
+  return m.lastKind == kMoveTo ? static_cast<int16_t>(m.end - ElementCost(kMoveTo)) : m.end;
 }
 
 EngineContext* CallbackContext(void* data, Point* origin) {
@@ -114,17 +90,18 @@ plat::SIZE GlyphExtent(const EngineContext& c, const uint8_t* text, int count) {
 double AppendCharOutline(int16_t ctx, EngineContext& c, uint8_t ch, Point origin) {
   GState& g = c.current();
   if (!IsOutlineFontKind(g.FontKind)) return 0;
-  if (g.PathEnd == g.PathStart) g.LastElement = kNoElement;
+  Path path(c);
+  if (path.empty()) path.clear();
   const plat::SIZE extent = GlyphExtent(c, &ch, 1);
   const double advance = TransformDistance(WidthMatrix(g), {static_cast<double>(extent.cx), 0}).x;
-  const PathMark mark = MarkPath(g);
+  const PathMark mark = path.mark();
   const bool drawn =
       g.FontKind == kAtmFont ? AppendAtmOutline(ctx, c, ch, origin) : AppendTrueTypeOutline(c, ch, origin);
-  if (!drawn) ReturnToMark(g, mark);
-  if (g.PathEnd == mark.PathEnd) {
+  if (!drawn) path.rewind(mark);
+  if (g.PathEnd == mark.end) {
     AppendMoveTo(c, {origin.x + advance, origin.y});
   } else {
-    DropEmptyContour(g, mark);
+    path.dropEmptyContour(CharacterStart(mark));
   }
   return advance;
 }

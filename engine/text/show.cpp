@@ -70,7 +70,7 @@ void VX_CHARPATH(int16_t ctx, const char* text, int16_t length, int16_t) {
   if (!c || !c->current().hasCurrentPoint() || run.length == 0) return;
   const Point o = CurrentUserPoint(c->current());
   // The characters' own first moveto takes the place of a trailing one.
-  if (c->current().LastElement == kMoveTo) PreparePathForPainting(*c);
+  if (c->current().LastElement == kMoveTo) Path(*c).dropTrailingMoveTo();
   double advance = 0;
   for (int i = 0; i < run.length; ++i) advance += AppendCharOutline(ctx, *c, run.chars[i], {o.x + advance, o.y});
   GState& g = c->current();

@@ -43,16 +43,11 @@ bool WriteRows(PngWriter& w, HFILE* file, const Surface& s, std::vector<png_byte
   return true;
 }
 
-// The surface's rows as 8-bit RGB; false when memory runs short.
-bool RgbRows(const Surface& s, std::vector<png_byte>& bytes, std::vector<png_bytep>& rows) {
+// The surface's rows as 8-bit RGB.
+void RgbRows(const Surface& s, std::vector<png_byte>& bytes, std::vector<png_bytep>& rows) {
   const size_t width = static_cast<size_t>(s.width);
-  try {
-    bytes.resize(width * static_cast<size_t>(s.height) * 3);
-    rows.resize(static_cast<size_t>(s.height));
-  } catch (const std::bad_alloc&) {
-    errno = ENOMEM;
-    return false;
-  }
+  bytes.resize(width * static_cast<size_t>(s.height) * 3);
+  rows.resize(static_cast<size_t>(s.height));
   for (int32_t y = 0; y < s.height; ++y) {
     png_bytep out = bytes.data() + static_cast<size_t>(y) * width * 3;
     rows[static_cast<size_t>(y)] = out;
@@ -63,16 +58,13 @@ bool RgbRows(const Surface& s, std::vector<png_byte>& bytes, std::vector<png_byt
       out[3 * x + 2] = static_cast<png_byte>(in[x]);
     }
   }
-  return true;
 }
 
-}  // namespace
-
-bool WriteSurfacePng(const Surface& s, const char* path) {
-  if (!path || s.width <= 0 || s.height <= 0) return false;
+// The file written whole or not at all; errno tells why not.
+bool WritePng(const Surface& s, const char* path) {
   std::vector<png_byte> bytes;
   std::vector<png_bytep> rows;
-  if (!RgbRows(s, bytes, rows)) return false;
+  RgbRows(s, bytes, rows);
   PngWriter writer;
   if (!writer.info) return false;
   ReplaceFile replace;
@@ -84,6 +76,18 @@ bool WriteSurfacePng(const Surface& s, const char* path) {
     return false;
   }
   return ReplaceCommit(replace);
+}
+
+}  // namespace
+
+bool WriteSurfacePng(const Surface& s, const char* path) {
+  if (!path || s.width <= 0 || s.height <= 0) return false;
+  try {
+    return WritePng(s, path);
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return false;
+  }
 }
 
 }  // namespace plat

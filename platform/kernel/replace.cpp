@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <random>
 #include <string>
 
@@ -83,7 +84,7 @@ bool ReplaceBegin(ReplaceFile& replace, const char* path) {
     errno = ENOENT;
     return false;
   }
-  const std::string target = FollowSymlinks(path);
+  std::string target = FollowSymlinks(path);
   if (target.empty()) return false;
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -104,8 +105,9 @@ bool ReplaceBegin(ReplaceFile& replace, const char* path) {
     ::unlink(sibling.c_str());
     return false;
   }
-  replace.target = target;
-  replace.sibling = sibling;
+  // Moves: nothing that could run out of memory once the sibling exists.
+  replace.target = std::move(target);
+  replace.sibling = std::move(sibling);
   replace.file = file;
   return true;
 }
@@ -116,6 +118,16 @@ bool ReplaceCommit(ReplaceFile& replace) {
     ReplaceAbandon(replace);
     return false;
   }
+  // Named before the rename: memory running short afterwards would report a replaced
+  // file as not written.
+  std::string folder;
+  try {
+    folder = FolderOf(replace.target);
+  } catch (const std::bad_alloc&) {
+    ReplaceAbandon(replace);
+    errno = ENOMEM;
+    return false;
+  }
   const bool synced = ::fsync(fd) == 0;
   const bool closed = _lclose(replace.file) == 0;
   replace.file = HFILE_ERROR;
@@ -123,7 +135,7 @@ bool ReplaceCommit(ReplaceFile& replace) {
     ReplaceAbandon(replace);
     return false;
   }
-  SyncFolder(FolderOf(replace.target));
+  SyncFolder(folder);
   Reset(replace);
   return true;
 }

@@ -431,6 +431,18 @@ QWidget* MakeView(HWND window, const view::WindowInfo& info, QWidget* parentClie
   return widget;
 }
 
+namespace {
+
+// Qt disables owned windows with their owner; here each keeps its own state, so that a
+// modal dialog still takes input while its owner is disabled.
+void SyncEnabled(QWidget* widget, bool enabled) {
+  widget->setEnabled(enabled);
+  for (QWidget* owned : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (owned->isWindow()) owned->setEnabled(IsWindowEnabled(WindowOfView(owned)) != FALSE);
+}
+
+}  // namespace
+
 QWidget* ClientOf(QWidget* view) {
   if (auto* frame = dynamic_cast<FrameView*>(view)) return frame->client();
   return view;
@@ -445,7 +457,7 @@ void SyncView(QWidget* widget, HWND window, unsigned what) {
   if (what & view::kItems) SyncItems(widget, window);
   if (what & view::kState) SyncState(widget, window);
   if (what & (view::kGeometry | view::kMenuBar)) SyncGeometry(widget, info);
-  if (what & view::kEnabled) widget->setEnabled(info.enabled);
+  if (what & view::kEnabled) SyncEnabled(widget, info.enabled);
   if (what & view::kVisibility) widget->setVisible(info.visible);
 }
 

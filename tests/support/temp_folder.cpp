@@ -38,18 +38,22 @@ ScopedEnv::~ScopedEnv() {
   }
 }
 
-bool UnderFileSizeLimit(long limit, const std::function<bool()>& body) {
+bool UnderResourceLimit(int resource, long limit, const std::function<bool()>& body) {
   const pid_t child = fork();
   if (child < 0) return false;
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-    setrlimit(RLIMIT_FSIZE, &size);
+    const rlimit cap{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    setrlimit(resource, &cap);
     _exit(body() ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool UnderFileSizeLimit(long limit, const std::function<bool()>& body) {
+  return UnderResourceLimit(RLIMIT_FSIZE, limit, body);
 }
 
 std::string ReadFileBytes(const std::string& path) {

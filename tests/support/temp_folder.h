@@ -37,6 +37,9 @@ class ScopedEnv {
 // Runs body in a child process whose files may not grow beyond limit bytes (writes past
 // it fail instead of ending the process); true when the child ran and body returned true.
 bool UnderFileSizeLimit(long limit, const std::function<bool()>& body);
+// The same under any resource limit of setrlimit (RLIMIT_NOFILE: no file can be opened
+// beyond the limit).
+bool UnderResourceLimit(int resource, long limit, const std::function<bool()>& body);
 
 // The whole content of a file, or "<missing>" when it cannot be read.
 std::string ReadFileBytes(const std::string& path);

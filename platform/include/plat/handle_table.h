@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace plat {
@@ -17,21 +18,27 @@ class HandleTable {
  public:
   static constexpr uint32_t kMaxIds = 65535;
 
-  // Stores the record and returns its id, or 0 when all ids are in use.
+  // Stores the record and returns its id, or 0 when all ids are in use or memory runs
+  // short.
   uint16_t insert(T record) {
-    uint16_t id = 0;
-    if (slots_.size() < capacity_) {
-      slots_.emplace_back();
-      id = static_cast<uint16_t>(slots_.size());
-    } else if (!freed_.empty()) {
-      id = freed_.front();
-      freed_.pop_front();
-    } else {
+    try {
+      auto stored = std::make_unique<T>(std::move(record));
+      uint16_t id = 0;
+      if (slots_.size() < capacity_) {
+        slots_.emplace_back();
+        id = static_cast<uint16_t>(slots_.size());
+      } else if (!freed_.empty()) {
+        id = freed_.front();
+        freed_.pop_front();
+      } else {
+        return 0;
+      }
+      slots_[id - 1] = std::move(stored);
+      ++live_;
+      return id;
+    } catch (const std::bad_alloc&) {
       return 0;
     }
-    slots_[id - 1] = std::make_unique<T>(std::move(record));
-    ++live_;
-    return id;
   }
 
   // The record named by id, or null when the id is not live.
@@ -48,7 +55,11 @@ class HandleTable {
   bool erase(uint16_t id) {
     if (!find(id)) return false;
     slots_[id - 1].reset();
-    freed_.push_back(id);
+    try {
+      freed_.push_back(id);
+    } catch (const std::bad_alloc&) {
+      // The id is never handed out again.
+    }
     --live_;
     return true;
   }

@@ -31,7 +31,7 @@ std::set<UINT> Join(std::initializer_list<std::set<UINT>> parts) {
 }
 
 // Enabled whenever no lasso selection is worked on.
-const std::set<UINT> kGeneral = Join({{10, 11, 16, 17, 48, 50, 55, 56, 90, 85}, Range(40, 47), Range(52, 54),
+const std::set<UINT> kGeneral = Join({{10, 11, 16, 17, 48, 49, 50, 55, 56, 90, 85}, Range(40, 47), Range(52, 54),
                                       Range(101, 104)});
 
 MenuInput Drawing(int objects, int current) {

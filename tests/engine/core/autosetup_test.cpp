@@ -53,7 +53,7 @@ TEST_P(AutoSetup, MapsUserSpaceOntoTheSurface) {
   EXPECT_EQ(r.right, c.clipRect.right);
   EXPECT_EQ(r.bottom, c.clipRect.bottom);
   EXPECT_EQ(context().Level, 1);
-  EXPECT_EQ(gstate().LastElement, vx::kNoElement);
+  EXPECT_EQ(path().lastKind(), vx::kNoElement);
   EXPECT_EQ(gstate().LineWidth, 1);
 }
 

@@ -88,25 +88,22 @@ TEST_F(Color, UnderColourRemovalAndBlackGenerationProcedures) {
 
 TEST_F(Color, ConversionsLeaveTheCurrentColourExactly) {
   VX_SETCMYKCOLOR(ctx_, 0.1, 0.2, 0.3, 0.4, 0);
-  const vx::GState before = gstate();
+  const vx::Color before = vx::CurrentColor(gstate());
   double r, g, b;
   VX_GRAY2RGB(ctx_, 128, 1, &r, &g, &b);
   EXPECT_DOUBLE_EQ(r, 128);
   VX_CMYK2RGB(ctx_, 0, 2, 0, 0, 0, &r, &g, &b);  // clamped like any set colour
   EXPECT_EQ(r, 1);
   EXPECT_EQ(g, 0);
-  EXPECT_EQ(gstate().ColorModel, before.ColorModel);
-  EXPECT_EQ(gstate().Cyan, before.Cyan);
-  EXPECT_EQ(gstate().Black, before.Black);
+  EXPECT_EQ(vx::CurrentColor(gstate()), before);
 }
 
 TEST_F(Color, AnUnknownModelLeavesTheColour) {
   VX_SETRGBCOLOR(ctx_, 0.1, 0.2, 0.3, 0);
   VX_SETCOLOR(ctx_, 1, 1, 1, 1, 4, 0);
-  EXPECT_EQ(gstate().ColorModel, 2);
-  EXPECT_EQ(gstate().Red, 0.1);
+  EXPECT_EQ(vx::CurrentColor(gstate()), (vx::Color{VX_MODEL_RGB, {0.1, 0.2, 0.3}}));
   VX_SETCOLOR(ctx_, 0.5, 0, 0, 0, 1, 0);
-  EXPECT_EQ(gstate().ColorModel, 1);
+  EXPECT_EQ(vx::CurrentColor(gstate()), (vx::Color{VX_MODEL_GRAY, {0.5}}));
 }
 
 TEST_F(Color, FillsUseTheRoundedRgbOfTheCurrentColour) {

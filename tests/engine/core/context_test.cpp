@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/color.h"
 #include "core/library.h"
 #include "engine_fixture.h"
 #include "plat/kernel.h"
@@ -59,7 +60,7 @@ TEST_F(Contexts, StartSetsTheDefaults) {
   EXPECT_EQ(c.Level, 1);
   EXPECT_EQ(c.PathStore.bytes[0], vx::kNoElement);
   EXPECT_EQ(static_cast<const vx::ElementStore*>(c.ClipStore.data)->bytes[0], vx::kNoElement);
-  EXPECT_EQ(g.LastElement, vx::kNoElement);
+  EXPECT_EQ(path().lastKind(), vx::kNoElement);
   EXPECT_EQ(g.ClipLastElement, vx::kNoElement);
   EXPECT_EQ(g.Flatness, 12.5);
   EXPECT_EQ(g.Increment, 1);
@@ -67,7 +68,7 @@ TEST_F(Contexts, StartSetsTheDefaults) {
   EXPECT_EQ(g.MaxInt, 16000);
   EXPECT_EQ(g.GBuffer, 64);
   EXPECT_EQ(g.LineWidth, 1);
-  EXPECT_EQ(g.ColorModel, 2);
+  EXPECT_EQ(vx::CurrentColor(g).model, VX_MODEL_RGB);
   EXPECT_EQ(g.FontPaintType, 1);
   EXPECT_DOUBLE_EQ(g.FontStrokeWidth, 1000.0 / 36);
   EXPECT_EQ(g.FontMatrix.M.e[0][0], 0.001);
@@ -426,12 +427,12 @@ TEST_F(State, InitGraphicsResetsColourWidthMatrixAndPathsOnly) {
   VX_INITGRAPHICS(ctx_);
   const vx::GState& g = gstate();
   EXPECT_EQ(g.LineWidth, 1);
-  EXPECT_EQ(g.ColorModel, 2);
-  EXPECT_EQ(g.Cyan + g.Gray + g.Red, 0);
+  EXPECT_EQ(vx::CurrentColor(g), (vx::Color{VX_MODEL_RGB, {0, 0, 0}}));
+  EXPECT_EQ(g.Cyan + g.Gray, 0);
   EXPECT_EQ(g.CTM.M.e[0][0], 2);
   EXPECT_EQ(g.CTM.M.e[0][1], 0);
-  EXPECT_EQ(g.PathEnd, g.PathStart);
-  EXPECT_EQ(g.LastElement, vx::kNoElement);
+  EXPECT_TRUE(path().empty());
+  EXPECT_EQ(path().lastKind(), vx::kNoElement);
   EXPECT_EQ(g.Flatness, 3);
   EXPECT_EQ(g.Increment, 0.25);
   EXPECT_EQ(g.MinInt, -7);

@@ -56,8 +56,7 @@ void EngineTest::TearDown() {
 
 std::vector<vx::PathElement> EngineTest::elements() {
   std::vector<vx::PathElement> out;
-  const vx::GState& g = gstate();
-  context().PathStore.forEach(g.PathStart, g.PathEnd, [&](const vx::PathElement& e) { out.push_back(e); });
+  path().forEach([&](const vx::PathElement& e) { out.push_back(e); });
   return out;
 }
 

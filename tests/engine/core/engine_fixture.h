@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/path.h"
 #include "core/device.h"
 #include "vxcore.h"
 
@@ -38,6 +39,7 @@ class EngineTest : public ::testing::Test {
 
   vx::EngineContext& context() { return *static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_)); }
   vx::GState& gstate() { return context().current(); }
+  vx::Path path() { return vx::Path(context()); }
   // The elements of the current level, in device space.
   std::vector<vx::PathElement> elements();
   std::vector<uint8_t> kinds();

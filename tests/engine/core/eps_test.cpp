@@ -78,7 +78,7 @@ TEST_F(Eps, PathsAreWrittenInDeviceCoordinatesWithTheDigits) {
   ASSERT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);
   EXPECT_EQ(body(path()), "1 0.5 0 sr\r\n10 20 mt\r\n30.5 40.25 ln\r\n0.33 2 ln\r\ncp\r\nfl\r\nend\r\n");
   EXPECT_EQ(count(kWhite), kWidth * kHeight) << "nothing is drawn on the device";
-  EXPECT_EQ(gstate().LastElement, vx::kNoElement) << "the fill still clears the path";
+  EXPECT_EQ(vx::Path(context()).lastKind(), vx::kNoElement) << "the fill still clears the path";
 }
 
 TEST_F(Eps, DigitsAboveFifteenGiveTwoAndAtMostElevenAreWritten) {
@@ -122,7 +122,7 @@ TEST_F(Eps, AKeptFillIsClosedAsOnTheDevice) {
   VX_LINETO(ctx_, 5, 1);
   VX_LINETO(ctx_, 5, 5);
   VX_FILL_KEEPPATH(ctx_, dc_, 2);
-  EXPECT_EQ(gstate().LastElement, vx::kClosePath);
+  EXPECT_EQ(vx::Path(context()).lastKind(), vx::kClosePath);
   VX_STROKE(ctx_, dc_);
   ASSERT_EQ(VX_ENDEPSOUTPUT(ctx_, 0, 0), 0);
   const char* path3 = "1 1 mt\r\n5 1 ln\r\n5 5 ln\r\ncp\r\n";

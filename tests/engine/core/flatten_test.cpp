@@ -94,10 +94,10 @@ TEST_F(Flattening, FlattenPathReplacesCurvesAndKeepsTheRest) {
   EXPECT_EQ(kinds(), (std::vector<uint8_t>{vx::kMoveTo, vx::kLineTo, vx::kLineTo, vx::kLineTo, vx::kLineTo,
                                           vx::kLineTo, vx::kClosePath, vx::kMoveTo, vx::kLineTo, vx::kLineTo,
                                           vx::kLineTo, vx::kLineTo}));
-  EXPECT_EQ(gstate().LastElement, vx::kLineTo);
-  EXPECT_EQ(gstate().CurrentPoint, (Point{60, 50}));
+  EXPECT_EQ(path().lastKind(), vx::kLineTo);
+  EXPECT_EQ(path().currentPoint(), (Point{60, 50}));
   VX_CLOSEPATH(ctx_);
-  EXPECT_EQ(gstate().CurrentPoint, (Point{50, 50})) << "the subpath start is kept";
+  EXPECT_EQ(path().currentPoint(), (Point{50, 50})) << "the subpath start is kept";
 }
 
 TEST_F(Flattening, APathWithoutCurvesStaysByteForByte) {
@@ -115,7 +115,7 @@ TEST_F(Flattening, APathWithoutCurvesStaysByteForByte) {
     EXPECT_EQ(after[i].kind, before[i].kind);
     EXPECT_EQ(after[i].points[0], before[i].points[0]);
   }
-  EXPECT_EQ(gstate().LastElement, vx::kMoveTo);
+  EXPECT_EQ(path().lastKind(), vx::kMoveTo);
 }
 
 // A path whose flattened form (increment 0, flatness 12.5: 8 linetos a curve) ends at
@@ -143,7 +143,7 @@ TEST_F(Flattening, AFlattenedPathMustEndBefore32765) {
   const int32_t end = VX_CURRENTGSTACKPTR(ctx_);
   VX_FLATTENPATH(ctx_);
   EXPECT_EQ(VX_CURRENTGSTACKPTR(ctx_), end) << "32765 does not fit: the path is left as it was";
-  EXPECT_EQ(gstate().LastElement, vx::kClosePath);
+  EXPECT_EQ(path().lastKind(), vx::kClosePath);
   EXPECT_EQ(elements()[9].kind, vx::kCurveTo);
 }
 

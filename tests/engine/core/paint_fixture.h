@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/context.h"
+#include "core/path.h"
 #include "plat/gdi.h"
 #include "vxcore.h"
 
@@ -21,6 +22,7 @@ class PaintTest : public ::testing::Test {
 
   vx::EngineContext& context() { return *static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_)); }
   vx::GState& gstate() { return context().current(); }
+  vx::Path path() { return vx::Path(context()); }
 
   // The pixel at user point (x, y): the device row is kHeight - 1 - y.
   plat::COLORREF at(int x, int y) { return plat::GetPixel(dc_, x, kHeight - 1 - y); }

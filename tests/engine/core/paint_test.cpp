@@ -21,8 +21,8 @@ TEST_F(PaintTest, AnOpenPathIsClosedAndFilledAndThePathIsGone) {
   EXPECT_EQ(at(25, 15), kRed);
   EXPECT_EQ(at(12, 28), kWhite);
   EXPECT_EQ(at(29, 11), kRed);
-  EXPECT_EQ(gstate().LastElement, kNoElement);
-  EXPECT_EQ(gstate().PathEnd, gstate().PathStart);
+  EXPECT_EQ(path().lastKind(), kNoElement);
+  EXPECT_TRUE(path().empty());
 }
 
 TEST_F(PaintTest, FillKeepPathLeavesTheAddedClosepath) {
@@ -30,7 +30,7 @@ TEST_F(PaintTest, FillKeepPathLeavesTheAddedClosepath) {
   VX_LINETO(ctx_, 30, 10);
   VX_LINETO(ctx_, 30, 30);
   VX_FILL_KEEPPATH(ctx_, dc_, 2);
-  EXPECT_EQ(gstate().LastElement, kClosePath);
+  EXPECT_EQ(path().lastKind(), kClosePath);
   EXPECT_EQ(at(25, 15), kBlack);
 }
 
@@ -40,8 +40,8 @@ TEST_F(PaintTest, ALoneMovetoPaintsNothingAndIsLost) {
   VX_MOVETO(ctx_, 12, 12);
   VX_FILL_KEEPPATH(ctx_, dc_, 2);
   EXPECT_EQ(count(kWhite), kWidth * kHeight);
-  EXPECT_EQ(gstate().LastElement, kNoElement);
-  EXPECT_EQ(gstate().PathEnd, gstate().PathStart);
+  EXPECT_EQ(path().lastKind(), kNoElement);
+  EXPECT_TRUE(path().empty());
 }
 
 TEST_F(PaintTest, EvenOddLeavesTheHoleOfNestedSquaresAndNonZeroFillsIt) {
@@ -202,10 +202,10 @@ TEST_F(PaintTest, DroppingATrailingMovetoKeepsTheLastElementConsistent) {
   rectangle(10, 10, 20, 20);
   VX_MOVETO(ctx_, 30, 30);
   VX_STROKE_KEEPPATH(ctx_, dc_);
-  EXPECT_EQ(gstate().LastElement, kClosePath);
-  const int16_t end = gstate().PathEnd;
+  EXPECT_EQ(path().lastKind(), kClosePath);
+  const int size = path().size();
   VX_MOVETO(ctx_, 40, 40);  // must be appended, not replace the closepath
-  EXPECT_EQ(gstate().PathEnd, end + 13);
+  EXPECT_EQ(path().size(), size + 13);
   VX_LINETO(ctx_, 50, 40);
   VX_FILL(ctx_, dc_);
   EXPECT_EQ(at(15, 15), kBlack) << "the rectangle survived";
@@ -255,7 +255,7 @@ TEST_F(PaintTest, ClippathWithoutAClipAppendsTheClipRectInUserSpace) {
   EXPECT_EQ(lly, 0);
   EXPECT_EQ(urx, kWidth);
   EXPECT_EQ(ury, kHeight);
-  EXPECT_EQ(gstate().LastElement, kClosePath);
+  EXPECT_EQ(path().lastKind(), kClosePath);
 }
 
 TEST_F(PaintTest, ClippathWithAClipAppendsItsElementsWithoutMarkers) {
@@ -267,7 +267,7 @@ TEST_F(PaintTest, ClippathWithAClipAppendsItsElementsWithoutMarkers) {
   VX_PATHBBOX(ctx_, &llx, &lly, &urx, &ury);
   EXPECT_DOUBLE_EQ(llx, 5);
   EXPECT_DOUBLE_EQ(ury, 15);
-  EXPECT_EQ(gstate().PathEnd - gstate().PathStart, 4 * 13 + 1);
+  EXPECT_EQ(path().size(), 4 * 13 + 1);
 }
 
 TEST_F(PaintTest, PathBoxesIncludeControlPointsAndFollowTheCtm) {

@@ -57,7 +57,7 @@ TEST_F(Paths, TheStoreKeepsEveryRealOfAMixedPathExactly) {
     e.kind = static_cast<uint8_t>(rng() % 4);
     for (int k = 0; k < vx::PointCount(e.kind); ++k) e.points[k] = {value(rng), value(rng)};
     const int32_t before = VX_CURRENTGSTACKPTR(ctx_);
-    const bool replaces = e.kind == kMoveTo && gstate().LastElement == kMoveTo;
+    const bool replaces = e.kind == kMoveTo && path().lastKind() == kMoveTo;
     const vx::Point* p = e.points;
     switch (e.kind) {
       case kMoveTo: VX_MOVETO(ctx_, p[0].x, p[0].y); break;
@@ -65,7 +65,7 @@ TEST_F(Paths, TheStoreKeepsEveryRealOfAMixedPathExactly) {
       case kCurveTo: VX_CURVETO(ctx_, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y); break;
       default: VX_CLOSEPATH(ctx_); break;
     }
-    if (replaces && gstate().CurrentPoint == p[0])
+    if (replaces && path().currentPoint() == p[0])
       expected.back() = e;
     else if (VX_CURRENTGSTACKPTR(ctx_) > before)
       expected.push_back(e);

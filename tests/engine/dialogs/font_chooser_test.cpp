@@ -10,6 +10,7 @@
 
 #include "chooser_fixture.h"
 #include "core/context.h"
+#include "core/path.h"
 #include "text/font_list.h"
 #include "platform/fonts/pinned_fonts.h"
 #include "resources/engine/chooser_dialogs.h"
@@ -287,13 +288,8 @@ TEST_F(FontChooserTest, OkAfterOnlyChangingTheColourReturnsTheNewColourAndNothin
   EXPECT_TRUE(Same(choice, expected));
 }
 
-// The fields of the graphics state that painting depends on.
+// The fields of the graphics state that painting depends on (the path's aside).
 void ExpectSameState(const vx::GState& a, const vx::GState& b) {
-  EXPECT_EQ(a.PathEnd, b.PathEnd);
-  EXPECT_EQ(a.PathStart, b.PathStart);
-  EXPECT_EQ(a.LastElement, b.LastElement);
-  EXPECT_EQ(a.CurrentPoint.x, b.CurrentPoint.x);
-  EXPECT_EQ(a.CurrentPoint.y, b.CurrentPoint.y);
   EXPECT_EQ(std::memcmp(&a.CTM, &b.CTM, sizeof a.CTM), 0);
   EXPECT_EQ(std::memcmp(&a.DefaultMatrix, &b.DefaultMatrix, sizeof a.DefaultMatrix), 0);
   EXPECT_EQ(a.LineWidth, b.LineWidth);
@@ -326,6 +322,8 @@ TEST_F(FontChooserTest, TheGraphicsStateIsTheSameAfterTheChooser) {
   VX_LINETO(ctx, 30, 40);
   auto* context = static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx));
   const vx::GState before = context->current();
+  const vx::PathMark path = vx::Path(*context).mark();
+  const int pathSize = vx::Path(*context).size();
   const uint8_t level = context->Level;
   double width = 0, widthAfter = 0;
   VX_FASTSTRINGWIDTH(ctx, "Abc", 3, &width);
@@ -341,6 +339,8 @@ TEST_F(FontChooserTest, TheGraphicsStateIsTheSameAfterTheChooser) {
     });
     EXPECT_EQ(context->Level, level);
     ExpectSameState(context->current(), before);
+    EXPECT_EQ(vx::Path(*context).mark(), path);
+    EXPECT_EQ(vx::Path(*context).size(), pathSize);
     VX_FASTSTRINGWIDTH(ctx, "Abc", 3, &widthAfter);
     EXPECT_EQ(widthAfter, width) << "the caller's font still measures";
   }

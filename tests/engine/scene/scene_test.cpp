@@ -7,6 +7,7 @@
 
 #include "scene/runner.h"
 #include "scene/verbs.h"
+#include "support/replace_cases.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -100,6 +101,18 @@ TEST(SceneRunner, AnElementBeyondThePathStoreStopsTheRunAtItsLine) {
   for (int i = 0; i < 2519; ++i) full += std::to_string(i % 300) + " 5 ln\n";
   EXPECT_EQ(RunError(full + "1 1 ln\nst\n"), "line 2521: the path is full: 'ln' does not fit");
   EXPECT_EQ(RunError(full + "cp\n1 1 mt\n"), "line 2522: the path is full: 'mt' does not fit");
+}
+
+TEST(SceneRunner, AFailingSceneLeavesItsEpsFileAsItWas) {
+  testing_support::TempFolder folder;
+  const std::string eps = folder.file("out.eps");
+  testing_support::WriteFileBytes(eps, "the previous picture");
+  const auto parsed = ParseScene("10 10 mt 20 20 ln st\ngr\n");
+  std::string error;
+  EXPECT_FALSE(vx::scene::WriteSceneEps(parsed.scene, eps, 2, error));
+  EXPECT_EQ(error, "line 2: 'gr' failed: there is no saved graphics state to restore");
+  EXPECT_EQ(testing_support::ReadFileBytes(eps), "the previous picture");
+  EXPECT_EQ(testing_support::FolderEntries(folder.path()), std::vector<std::string>{"out.eps"});
 }
 
 TEST(SceneRunner, InitmatrixGoesBackToTheSetUpWithYUp) {

@@ -62,12 +62,15 @@ TEST_F(VxsceneProgram, OutputsNeedANameAndAFailedWriteSaysWhy) {
   }
 }
 
-TEST_F(VxsceneProgram, AFailingSceneExitsNonZero) {
+TEST_F(VxsceneProgram, AFailingSceneExitsNonZeroAndWritesNoEps) {
   std::string text = "0 0 mt\n";
   for (int i = 0; i < 3000; ++i) text += "5 5 ln\n";
-  const Outcome full = Vxscene(scene(text));
+  const std::string eps = folder_.file("out.eps");
+  testing_support::WriteFileBytes(eps, "the previous picture");
+  const Outcome full = Vxscene(scene(text) + " --eps " + eps);
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_NE(full.output.find(": line 2521: the path is full: 'ln' does not fit"), std::string::npos) << full.output;
+  EXPECT_EQ(testing_support::ReadFileBytes(eps), "the previous picture");
 }
 
 }  // namespace

@@ -156,9 +156,9 @@ TEST_F(Atm, OutlinesComeThroughTheCallbacksAndAdvancesThroughTheAspect) {
   const auto x = [&](size_t i) { return 100 + p[i].x.value + p[i].x.fract / 65536.0; };
   const auto y = [&](size_t i) { return 50 + p[i].y.value + p[i].y.fract / 65536.0; };
   std::vector<vx::PathElement> elements;
-  const vx::GState& g = static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_))->current();
-  static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_))
-      ->PathStore.forEach(g.PathStart, g.PathEnd, [&](const vx::PathElement& e) { elements.push_back(e); });
+  vx::Path(*static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_))).forEach([&](const vx::PathElement& e) {
+    elements.push_back(e);
+  });
   ASSERT_EQ(elements.size(), 4u);
   EXPECT_EQ(elements[0].kind, vx::kMoveTo);
   EXPECT_EQ(elements[0].points[0], (vx::Point{x(0), y(0)}));
@@ -210,9 +210,9 @@ TEST_F(Atm, AnEmptyContourKeepsItsMoveAndAFailedOutlineLeavesNothingButTheAdvanc
   VX_MAKEFONT(ctx_, 1000, 0, 0, 1000, 0, 0, nullptr);
   const auto kinds = [&] {
     std::vector<uint8_t> k;
-    const auto& c = *static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_));
-    c.PathStore.forEach(c.current().PathStart, c.current().PathEnd,
-                        [&](const vx::PathElement& e) { k.push_back(e.kind); });
+    vx::Path(*static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_))).forEach([&](const vx::PathElement& e) {
+      k.push_back(e.kind);
+    });
     return k;
   };
   VX_MOVETO(ctx_, 0, 0);

@@ -102,7 +102,7 @@ TEST_F(CharPath, ATrailingMoveGivesWayToTheCharactersAndEarlierElementsStay) {
 TEST_F(CharPath, NothingHappensWithoutACurrentPoint) {
   VX_CHARPATH(ctx_, "A", 1, 0);
   EXPECT_TRUE(pathKinds().empty());
-  EXPECT_FALSE(gstate().hasCurrentPoint());
+  EXPECT_FALSE(path().hasCurrentPoint());
 }
 
 TEST_F(CharPath, TheFontMatrixTranslationMovesOutlinesButNotWidths) {

@@ -272,6 +272,7 @@ TEST_F(PathWalk, TheCallersPathMatrixAndLevelAreKept) {
   VX_CLOSEPATH(ctx_);
   const auto before = elements();
   const vx::GState saved = gstate();
+  const vx::PathMark mark = path().mark();
   Recorder r;
   r.walk(ctx_, 0);
   EXPECT_GT(r.calls.size(), 40u);
@@ -283,10 +284,7 @@ TEST_F(PathWalk, TheCallersPathMatrixAndLevelAreKept) {
   }
   const vx::GState& g = gstate();
   EXPECT_EQ(context().Level, 1);
-  EXPECT_EQ(g.PathEnd, saved.PathEnd);
-  EXPECT_EQ(g.LastElement, saved.LastElement);
-  EXPECT_EQ(g.CurrentPoint, saved.CurrentPoint);
-  EXPECT_EQ(g.SubpathStart, saved.SubpathStart);
+  EXPECT_EQ(path().mark(), mark);
   EXPECT_EQ(std::memcmp(&g.CTM, &saved.CTM, sizeof g.CTM), 0);
 }
 

@@ -162,17 +162,17 @@ TEST_F(Show, NothingIsShownWhenTheStateCannotBeSaved) {
   // A path too long to be copied by a save.
   VX_MOVETO(ctx_, 0, 0);
   for (int i = 0; i < 1300; ++i) VX_LINETO(ctx_, i % 2, 0);
-  const int16_t end = gstate().PathEnd;
+  const int size = path().size();
   VX_SHOW(ctx_, canvas_.dc(), "A", 1);
   EXPECT_EQ(context().Level, 1);
-  EXPECT_EQ(gstate().PathEnd, end);
+  EXPECT_EQ(path().size(), size);
   EXPECT_EQ(Inked(canvas_), 0);
 }
 
 TEST_F(Show, NothingIsShownWithoutACurrentPoint) {
   VX_SHOW(ctx_, canvas_.dc(), "A", 1);
   EXPECT_EQ(Inked(canvas_), 0);
-  EXPECT_FALSE(gstate().hasCurrentPoint());
+  EXPECT_FALSE(path().hasCurrentPoint());
 }
 
 }  // namespace

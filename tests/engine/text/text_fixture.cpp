@@ -129,8 +129,7 @@ std::vector<Contour> TextTest::pathContours() {
 
 std::vector<uint8_t> TextTest::pathKinds() {
   std::vector<uint8_t> kinds;
-  const vx::GState& g = gstate();
-  context().PathStore.forEach(g.PathStart, g.PathEnd, [&](const vx::PathElement& e) { kinds.push_back(e.kind); });
+  path().forEach([&](const vx::PathElement& e) { kinds.push_back(e.kind); });
   return kinds;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/path.h"
 #include "plat/gdi.h"
 #include "plat/surface.h"
 #include "platform/fonts/outline_decoder.h"
@@ -56,6 +57,7 @@ class TextTest : public ::testing::Test {
 
   vx::EngineContext& context() { return *static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx_)); }
   vx::GState& gstate() { return context().current(); }
+  vx::Path path() { return vx::Path(context()); }
 
   void select(const std::string& name) { VX_FINDFONTSETFONT(ctx_, name.data(), static_cast<int16_t>(name.size())); }
   std::string currentFont();

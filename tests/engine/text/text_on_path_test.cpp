@@ -221,10 +221,9 @@ struct CircleRecorder {
     VX_TRANSFORM(ctx, 0, 0, &call.centre.x, &call.centre.y, nullptr);
     VX_TRANSFORM(ctx, 1, 0, &call.xAxis.x, &call.xAxis.y, nullptr);
     VX_TRANSFORM(ctx, 0, 1, &call.yAxis.x, &call.yAxis.y, nullptr);
-    const auto& c = *static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx));
+    auto& c = *static_cast<vx::EngineContext*>(VX_GETBACKDOOR(ctx));
     call.level = c.Level;
-    c.PathStore.forEach(c.current().PathStart, c.current().PathEnd,
-                        [&](const vx::PathElement& e) { call.path.push_back(e.kind); });
+    vx::Path(c).forEach([&](const vx::PathElement& e) { call.path.push_back(e.kind); });
     call.baseline = CharPath(ctx, static_cast<char>(ch));
     self.calls.push_back(call);
   }
@@ -299,8 +298,9 @@ TEST_F(CircleText, TheClientDrawsTwoLevelsUpFromAPathOfOnlyTheCurrentPoint) {
   VX_ROTATE(ctx_, 10, nullptr);
   VX_MOVETO(ctx_, 1, 2);
   VX_LINETO(ctx_, 30, 40);
-  const std::vector<uint8_t> path = pathKinds();
+  const std::vector<uint8_t> kinds = pathKinds();
   const vx::GState before = gstate();
+  const vx::PathMark mark = path().mark();
   CircleRecorder r;
   r.place(ctx_, 80, 45, 20, "ab", 0);
   ASSERT_EQ(r.calls.size(), 2u);
@@ -309,8 +309,8 @@ TEST_F(CircleText, TheClientDrawsTwoLevelsUpFromAPathOfOnlyTheCurrentPoint) {
     EXPECT_EQ(c.path, (std::vector<uint8_t>{vx::kMoveTo}));
   }
   EXPECT_EQ(context().Level, 1);
-  EXPECT_EQ(pathKinds(), path);
-  EXPECT_EQ(gstate().CurrentPoint, before.CurrentPoint);
+  EXPECT_EQ(pathKinds(), kinds);
+  EXPECT_EQ(path().mark(), mark);
   EXPECT_EQ(std::memcmp(&gstate().CTM, &before.CTM, sizeof before.CTM), 0);
 }
 

@@ -81,23 +81,33 @@ HWND QtViewTest::showSample(Seen* log) {
   return dialog;
 }
 
+// With an owner too: the modal loop disables the owner, and Qt must not take the
+// dialog's input away with it.
 TEST_F(QtViewTest, ARealClickOnAButtonViewReachesTheDialogProcedure) {
-  Seen log;
-  seen = &log;
-  session.onDialog("SAMPLE", [](HWND dialog) {
-    QTimer::singleShot(20, [dialog] {
-      auto* ok = dynamic_cast<QPushButton*>(qt::ViewOf(GetDlgItem(dialog, IDOK)));
-      ASSERT_NE(ok, nullptr);
-      EXPECT_TRUE(ok->isVisible());
-      EXPECT_TRUE(ok->isDefault());
-      QTest::mouseClick(ok, Qt::LeftButton);
+  const HWND owner = user_test::MakeTopLevel(module, "owner");
+  for (HWND dialogOwner : {HWND{}, owner}) {
+    Seen log;
+    seen = &log;
+    session.onDialog("SAMPLE", [](HWND dialog) {
+      QTimer::singleShot(20, [dialog] {
+        auto* ok = dynamic_cast<QPushButton*>(qt::ViewOf(GetDlgItem(dialog, IDOK)));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->isVisible());
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_TRUE(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+      });
+      // Should the click go astray, end the dialog rather than wait for ever.
+      QTimer::singleShot(5000, [dialog] { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
     });
-    // Should the click go astray, end the dialog rather than wait for ever.
-    QTimer::singleShot(5000, [dialog] { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
-  });
-  EXPECT_EQ(DialogBox(module, "SAMPLE", HWND{}, RecordingProc), IDOK);
-  EXPECT_EQ(log.commands.front(), (std::pair<WORD, WORD>{IDOK, BN_CLICKED}));
-  seen = nullptr;
+    EXPECT_EQ(DialogBox(module, "SAMPLE", dialogOwner, RecordingProc), IDOK) << "owner " << dialogOwner.id;
+    ASSERT_FALSE(log.commands.empty());
+    EXPECT_EQ(log.commands.front(), (std::pair<WORD, WORD>{IDOK, BN_CLICKED}));
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_TRUE(qt::ViewOf(owner)->isEnabled()) << "the owner is enabled again";
+    seen = nullptr;
+  }
+  DestroyWindow(owner);
 }
 
 TEST_F(QtViewTest, AScrollBarViewAsksAndStaysPutUntilTheApplicationSetsIt) {

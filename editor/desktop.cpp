@@ -1,0 +1,40 @@
+#include "desktop.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "editor/shell/startup.h"
+#include "qt_backend.h"
+
+namespace editor {
+
+namespace {
+
+// Closes the main window once the start-up has settled: start-up timing and smoke runs.
+constexpr std::string_view kCloseWhenIdle = "--close-when-idle";
+
+}  // namespace
+
+bool WantsDesktop(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-' && argv[i] != kCloseWhenIdle) return false;
+  return argc <= 3;
+}
+
+int RunDesktop(int argc, char** argv) {
+  const char* document = nullptr;
+  bool closeWhenIdle = false;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == kCloseWhenIdle)
+      closeWhenIdle = true;
+    else
+      document = argv[i];
+  }
+  int qtArgc = 1;
+  plat::qt::StartBackend(qtArgc, argv);
+  const int code = RunEditor(RealSystem(), document, closeWhenIdle);
+  plat::qt::StopBackend();
+  return code;
+}
+
+}  // namespace editor

@@ -1,0 +1,122 @@
+// The command table and the view commands: zoom presets, the bars and rulers, the
+// ruler units, the view modes, and About.
+#include "editor/shell/commands.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "document/undo.h"
+#include "editor/shell/editor_module.h"
+#include "editor/shell/layout.h"
+#include "editor/shell/main_window.h"
+#include "resources/editor/dialogs.h"
+#include "resources/editor/menus.h"
+#include "resources/editor/strings.h"
+#include "vxcore.h"
+
+namespace editor {
+
+namespace {
+
+using namespace plat;
+namespace res = resources;
+namespace cmd = resources::cmd;
+
+struct CommandRow {
+  UINT first;
+  UINT last;
+  CommandHandler handler;
+};
+
+// File commands, edit commands, zoom and bars, rulers and units, view modes, about.
+constexpr CommandRow kCommands[] = {
+    {cmd::kNew, cmd::kSaveAs, OnFileCommand},
+    {cmd::kPageSetup, cmd::kExit, OnFileCommand},
+    {cmd::kUndo, cmd::kUndo, OnEditCommand},
+    {cmd::kDelete, cmd::kToBottom, OnEditCommand},
+    {cmd::kDuplicate, cmd::kDuplicate, OnEditCommand},
+    {cmd::kZoomFullPage, cmd::kZoomFullPage + 6, OnViewCommand},
+    {cmd::kToggleToolBar, cmd::kToggleRulers, OnViewCommand},
+    {cmd::kInches, cmd::kPicas, OnViewCommand},
+    {cmd::kPathsOnly, cmd::kWysiwyg, OnViewCommand},
+    {cmd::kAbout, cmd::kAbout, OnViewCommand},
+};
+
+void ApplyZoom(EditorState& s, double zoom, bool fullPage) {
+  s.view.zoom = zoom;
+  s.view.fullPage = fullPage;
+  ClearUndo(s.doc);
+  s.view.scrollX = s.view.scrollY = 0;
+  RepaintAll(s);
+}
+
+void Zoom(EditorState& s, UINT id) {
+  if (id == cmd::kZoomFullPage) {
+    if (!s.view.fullPage) ApplyZoom(s, s.view.zoom, true);
+    return;
+  }
+  const double preset = kZoomPresets[id - cmd::kZoomFullPage - 1];
+  if (!s.view.fullPage && s.view.zoom == preset) return;
+  ApplyZoom(s, preset, false);
+}
+
+void Toggle(EditorState& s, UINT id) {
+  bool& shown = id == cmd::kToggleToolBar    ? s.view.toolBarShown
+                : id == cmd::kToggleStatusBar ? s.view.statusBarShown
+                                               : s.view.rulersShown;
+  shown = !shown;
+  RepaintAll(s);
+}
+
+void SetUnits(EditorState& s, UINT id) {
+  constexpr int16_t kUnits[] = {72, 28, 12};
+  s.settings.mappingUnits = kUnits[id - cmd::kInches];
+  UpdateMenus(s);
+  InvalidateRect(s.windows.horzRuler, nullptr, TRUE);
+  InvalidateRect(s.windows.vertRuler, nullptr, TRUE);
+}
+
+void SetViewMode(EditorState& s, UINT id) {
+  s.view.viewMode = id;
+  UpdateMenus(s);
+  RepaintCanvas(s);
+}
+
+BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      char version[64];
+      GetDlgItemText(dialog, res::kAboutVersion, version, sizeof version);
+      double engine = 0;
+      VX_VERSION(&engine);
+      char text[96];
+      std::snprintf(text, sizeof text, "%s VX:%.2f", version, engine);
+      SetDlgItemText(dialog, res::kAboutVersion, text);
+      SetFocus(GetDlgItem(dialog, IDOK));
+      return FALSE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
+      EndDialog(dialog, LOWORD(wParam));
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+CommandHandler FindCommand(UINT id) {
+  for (const CommandRow& row : kCommands)
+    if (id >= row.first && id <= row.last) return row.handler;
+  return nullptr;
+}
+
+void OnViewCommand(EditorState& s, UINT id) {
+  if (id >= cmd::kZoomFullPage && id < cmd::kZoomOther) return Zoom(s, id);
+  if (id >= cmd::kToggleToolBar && id <= cmd::kToggleRulers) return Toggle(s, id);
+  if (id >= cmd::kInches && id <= cmd::kPicas) return SetUnits(s, id);
+  if (id >= cmd::kPathsOnly && id <= cmd::kWysiwyg) return SetViewMode(s, id);
+  if (id == cmd::kAbout) DialogBox(EditorModule(), EditorString(res::kAboutTemplate).c_str(), s.windows.main, AboutProc);
+}
+
+}  // namespace editor

@@ -1,0 +1,61 @@
+// EditorState: the editor's one state record, made by the start-up and reached by the
+// window procedures through Editor(). Code below the shell takes what it needs as
+// parameters.
+#pragma once
+
+#include <cstdint>
+
+#include "document/document.h"
+#include "editor/shell/file_choice.h"
+#include "editor/shell/message_dialogs.h"
+#include "editor/shell/settings.h"
+#include "plat/kernel.h"
+#include "plat/user.h"
+
+namespace editor {
+
+constexpr int kFontNameChars = 254;
+
+struct ViewState {
+  int16_t scrollX = 0;
+  int16_t scrollY = 0;
+  double zoom = 1.0;
+  bool fullPage = true;
+  plat::UINT viewMode = 103;  // 101 Paths Only, 102 Wireframe, 103 PreView, 104 WYSIWYG
+  bool rulersShown = true;
+  bool statusBarShown = false;
+  bool toolBarShown = true;
+  int tool = 0;  // 0 Arrow … 8 Lasso
+  int horzLineStep = 1, horzPageStep = 1, vertLineStep = 1, vertPageStep = 1;
+  int horzMaximum = 0, vertMaximum = 0;
+};
+
+struct EditorWindows {
+  plat::HWND main, toolBar, statusBar, horzRuler, vertRuler, rulerCorner, horzScroll, vertScroll,
+      scrollerCorner, canvas;
+};
+
+struct EditorState {
+  EditorWindows windows;
+  plat::HACCEL accelerators;
+  int16_t engine = 0;  // the one engine context
+  char currentFont[kFontNameChars + 1] = {};
+  char programDirectory[plat::MAX_PATH] = {};  // ends with a separator
+  bool splashDone = false;
+  bool firstPaint = false;
+  MessageText message;
+  bool printing = false;
+  Settings settings;
+  ViewState view;
+  DocumentState doc;
+  char fileName[kFileNameChars + 1] = {};  // the document's file; empty when unnamed
+  plat::HGLOBAL block;  // the memory the record lives in
+};
+
+// The state while the editor runs; null before the start-up made it and after the
+// shut-down freed it.
+EditorState* EditorPointer();
+EditorState& Editor();
+void SetEditorPointer(EditorState* state);
+
+}  // namespace editor
