@@ -78,9 +78,23 @@ int BandColorIndex(const EdgeBands& bands, int graduations, int k) {
   return bands.centred ? std::abs(graduations - k) : k;
 }
 
-RgbGradient ReadGradient(int16_t ctx, ConstBlockBytes block, size_t startColor, size_t endColor, int graduations) {
-  return MakeRgbGradient(ctx, DrawableColor(ReadColor(block, startColor)), DrawableColor(ReadColor(block, endColor)),
-                         graduations);
+GradedSettings ReadGradedSettings(int16_t ctx, ConstBlockBytes block, const GradedFields& fields) {
+  GradedSettings settings;
+  settings.graduations = DrawableGraduations(ReadWord(block, fields.graduations), kMaxGraduations);
+  settings.direction = ReadWord(block, fields.direction);
+  settings.colors = MakeRgbGradient(ctx, DrawableColor(ReadColor(block, fields.startColor)),
+                                    DrawableColor(ReadColor(block, fields.endColor)), settings.graduations);
+  return settings;
+}
+
+LineWidthSteps ReadLineWidthSteps(ConstBlockBytes block, int graduations) {
+  const double start = DrawableLineWidth(ReadReal(block, banded_field::kStartLineWidth));
+  return {start, (DrawableLineWidth(ReadReal(block, banded_field::kEndLineWidth)) - start) / graduations};
+}
+
+void FillBandedBackground(const RenderTarget& target, const BoxCorners& box, ConstBlockBytes block) {
+  if (ReadWord(block, banded_field::kFillSwitch) != 0)
+    FillBackground(target, box, DrawableColor(ReadColor(block, banded_field::kFillColor)));
 }
 
 void AppendPolygon(int16_t ctx, const BoxCorners& points) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/geometry.h"
+#include "fills/graded_layouts.h"
 #include "framework/graded.h"
 #include "framework/type_rows.h"
 #include "vxcore.h"
@@ -37,8 +38,24 @@ BoxCorners BandArea(const EdgeBands& bands, int k);
 // The colour index of band k: |G - k| for the centre directions, else k.
 int BandColorIndex(const EdgeBands& bands, int graduations, int k);
 
-// The colours between two stored colours of the block, over graduations steps.
-RgbGradient ReadGradient(int16_t ctx, ConstBlockBytes block, size_t startColor, size_t endColor, int graduations);
+// What a graded fill reads first: its graduations, limited to the settings' range, its
+// direction and the colours between its start and end colour.
+struct GradedSettings {
+  int graduations = 1;
+  uint16_t direction = 0;
+  RgbGradient colors;
+};
+GradedSettings ReadGradedSettings(int16_t ctx, ConstBlockBytes block, const GradedFields& fields);
+
+// The line widths of the banded layout: StartLineWidth + i * (EndLineWidth -
+// StartLineWidth) / graduations.
+struct LineWidthSteps {
+  double start = 0, step = 0;
+  double at(double i) const { return start + i * step; }
+};
+LineWidthSteps ReadLineWidthSteps(ConstBlockBytes block, int graduations);
+// The banded layout's background, when its switch is on.
+void FillBandedBackground(const RenderTarget& target, const BoxCorners& box, ConstBlockBytes block);
 
 // The closed polygon through the four points as the current path (after newpath).
 void AppendPolygon(int16_t ctx, const BoxCorners& points);

@@ -26,6 +26,15 @@ constexpr size_t kEndLineWidth = 96;
 constexpr size_t kFillSwitch = 102;
 }  // namespace banded_field
 
+// Where the fields every graded layout has lie.
+struct GradedFields {
+  size_t graduations, direction, startColor, endColor;
+};
+constexpr GradedFields kTwoColorFields{two_color_field::kGraduations, two_color_field::kDirection,
+                                       two_color_field::kStartColor, two_color_field::kEndColor};
+constexpr GradedFields kBandedFields{banded_field::kGraduations, banded_field::kDirection, banded_field::kStartColor,
+                                     banded_field::kEndColor};
+
 // Point directions (Radial, Circle, StarLite) and edge directions (Liner, Line).
 constexpr uint16_t kDirectionCenter = 1;
 constexpr uint16_t kDirectionCenterHorizontal = 13;

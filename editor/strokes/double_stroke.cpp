@@ -23,16 +23,9 @@ constexpr DefaultField kDefaults[] = {
 
 // The top line over the middle of the bottom one.
 void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
-  VX_SETLINEWIDTH(target.ctx, DrawableLineWidth(ReadReal(block, kBottomWidth)));
-  SetStoredColor(target.ctx, DrawableColor(ReadColor(block, kBottomColor)));
-  VX_STROKE_KEEPPATH(target.ctx, target.dc);
-  const PlainStroke top = ReadPlainStroke(block);
-  VX_SETLINEWIDTH(target.ctx, top.width);
-  SetStoredColor(target.ctx, top.color);
-  if (consume)
-    VX_STROKE(target.ctx, target.dc);
-  else
-    VX_STROKE_KEEPPATH(target.ctx, target.dc);
+  const PlainStroke bottom{DrawableColor(ReadColor(block, kBottomColor)), DrawableLineWidth(ReadReal(block, kBottomWidth))};
+  StrokePlainLine(target, bottom, false);
+  StrokePlainLine(target, ReadPlainStroke(block), consume);
 }
 
 }  // namespace

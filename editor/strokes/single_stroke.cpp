@@ -17,13 +17,7 @@ constexpr DefaultField kDefaults[] = {
 };
 
 void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
-  const PlainStroke line = ReadPlainStroke(block);
-  VX_SETLINEWIDTH(target.ctx, line.width);
-  SetStoredColor(target.ctx, line.color);
-  if (consume)
-    VX_STROKE(target.ctx, target.dc);
-  else
-    VX_STROKE_KEEPPATH(target.ctx, target.dc);
+  StrokePlainLine(target, ReadPlainStroke(block), consume);
 }
 
 }  // namespace

@@ -66,22 +66,8 @@ std::vector<NamedPage> GradientPages() {
   };
 }
 
-std::string GoldenPath(const std::string& name) {
-  return std::string(GLYPHORA_FIXTURES) + "/editor/gradients/" + name + ".png";
-}
-
 TEST(GradientPixels, EveryPageMatchesItsGoldenPicture) {
-  const bool update = std::getenv("GLYPHORA_UPDATE_GOLDENS") != nullptr;
-  testing_support::TempFolder work;
-  for (const auto& page : GradientPages()) {
-    const auto surface = testing::RenderObjects(page.objects, 72);
-    ASSERT_TRUE(surface) << page.name;
-    const std::string png = update ? GoldenPath(page.name) : work.file(page.name + ".png");
-    if (update) std::filesystem::create_directories(std::filesystem::path(png).parent_path());
-    ASSERT_TRUE(plat::WriteSurfacePng(*surface, png.c_str()));
-    EXPECT_TRUE(testing_support::ReadFileBytes(png) == testing_support::ReadFileBytes(GoldenPath(page.name)))
-        << page.name << " differs from its golden picture";
-  }
+  testing::ExpectGoldenPictures(GradientPages(), "gradients");
 }
 
 // Four pixels per point: the passes of a graded stroke lie half a point apart, which at
@@ -90,27 +76,7 @@ constexpr int kJudgeDpi = 288;
 
 TEST(GradientEps, GhostscriptRendersEveryPageLikeTheDevice) {
   SKIP_WITHOUT_GHOSTSCRIPT();
-  const std::string keep = (std::filesystem::temp_directory_path() / "glyphora-gradient-eps").string();
-  std::filesystem::create_directories(keep);
-  testing_support::TempFolder work;
-  for (const auto& page : GradientPages()) {
-    const std::string eps = work.file(page.name + ".eps");
-    ASSERT_TRUE(testing::WriteObjectsEps(page.objects, eps)) << page.name;
-    const auto gs = testing_support::RenderEpsWithGhostscript(eps, kJudgeDpi);
-    EXPECT_EQ(gs.exitCode, 0) << page.name;
-    EXPECT_EQ(gs.errors, "") << page.name;
-    const auto device = testing::RenderObjects(page.objects, kJudgeDpi);
-    ASSERT_TRUE(device);
-    ASSERT_EQ(gs.width, device->width) << page.name;
-    ASSERT_EQ(gs.height, device->height) << page.name;
-    const auto ours = testing_support::FromSurface(*device), theirs = testing_support::FromGhostscript(gs);
-    const int bad = testing_support::Disagreements(ours, theirs);
-    if (bad > 0) {
-      testing_support::SavePicture(ours, keep + "/" + page.name + ".device.png");
-      testing_support::SavePicture(theirs, keep + "/" + page.name + ".gs.png");
-    }
-    EXPECT_EQ(bad, 0) << page.name << ": pixels beyond the tolerance; the pictures are in " << keep;
-  }
+  testing::ExpectGhostscriptAgrees(GradientPages(), kJudgeDpi, "glyphora-gradient-eps");
 }
 
 }  // namespace
