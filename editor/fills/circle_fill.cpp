@@ -9,6 +9,15 @@ namespace {
 
 constexpr auto kDefaults = BandedDefaults(kDirectionCenter, 1.0);
 
+using namespace banded_field;
+constexpr std::array<SettingItem, 7> kOwnItems{
+    ColorItem(101, "Line Start Color...", kStartColor), ColorItem(102, "Line End Color...", kEndColor),
+    WidthItem(113, "Start LineWidth...", kStartLineWidth), WidthItem(114, "End LineWidth...", kEndLineWidth),
+    ColorItem(115, "Fill Color...", kFillColor),         SwitchItem(116, kFillSwitch),
+    GraduationsItem(103, kGraduations)};
+constexpr auto kItems = MenuItems(kOwnItems, PointDirectionItems(kDirection));
+constexpr SettingsMenu kMenu{"CIRCLEFILLMENU", kItems};
+
 void Render(const RenderTarget& target, const BoxCorners& box, bool callerSaved, ConstBlockBytes block) {
   const GradedSettings graded = ReadGradedSettings(target.ctx, block, kBandedFields);
   const DirectionCentre at = PointDirectionCentre(box, graded.direction, kDirectionCenter);
@@ -29,6 +38,6 @@ void Render(const RenderTarget& target, const BoxCorners& box, bool callerSaved,
 
 }  // namespace
 
-const FillType kCircleFill{"Circle Fill", WriteDefaultsOf<kDefaults>, Render};
+const FillType kCircleFill{"Circle Fill", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

@@ -9,6 +9,15 @@ namespace {
 
 constexpr auto kDefaults = BandedDefaults(kDirectionBottom, 6.0);
 
+using namespace banded_field;
+constexpr std::array<SettingItem, 7> kOwnItems{
+    ColorItem(101, "Start Color...", kStartColor),        ColorItem(102, "End Color...", kEndColor),
+    WidthItem(110, "Start LineWidth...", kStartLineWidth), WidthItem(111, "End LineWidth...", kEndLineWidth),
+    ColorItem(112, "Fill Color...", kFillColor),          SwitchItem(113, kFillSwitch),
+    GraduationsItem(103, kGraduations)};
+constexpr auto kItems = MenuItems(kOwnItems, EdgeDirectionItems(kDirection));
+constexpr SettingsMenu kMenu{"LINEFILLMENU", kItems};
+
 // Along an edge direction the line nearest the named edge has the end colour and the
 // end width; along a centre direction the centre line has the end colour and the
 // start width.
@@ -33,6 +42,6 @@ void Render(const RenderTarget& target, const BoxCorners& box, bool callerSaved,
 
 }  // namespace
 
-const FillType kLineFill{"Line Fill", WriteDefaultsOf<kDefaults>, Render};
+const FillType kLineFill{"Line Fill", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

@@ -8,6 +8,8 @@ namespace editor {
 namespace {
 
 constexpr auto kDefaults = TwoColorDefaults(kDirectionCenterHorizontal);
+constexpr auto kItems = MenuItems(TwoColorItems(), EdgeDirectionItems(two_color_field::kDirection));
+constexpr SettingsMenu kMenu{"LINERFILLMENU", kItems};
 
 // The largest area first, each smaller one over it.
 void Render(const RenderTarget& target, const BoxCorners& box, bool callerSaved, ConstBlockBytes block) {
@@ -25,6 +27,6 @@ void Render(const RenderTarget& target, const BoxCorners& box, bool callerSaved,
 
 }  // namespace
 
-const FillType kLinerFill{"Liner Fill", WriteDefaultsOf<kDefaults>, Render};
+const FillType kLinerFill{"Liner Fill", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

@@ -8,6 +8,8 @@ namespace editor {
 namespace {
 
 constexpr auto kDefaults = TwoColorDefaults(kDirectionCenter);
+constexpr auto kItems = MenuItems(TwoColorItems(), PointDirectionItems(two_color_field::kDirection));
+constexpr SettingsMenu kMenu{"RADIALFILLMENU", kItems};
 
 void Render(const RenderTarget& target, const BoxCorners& box, bool callerSaved, ConstBlockBytes block) {
   const GradedSettings graded = ReadGradedSettings(target.ctx, block, kTwoColorFields);
@@ -25,6 +27,6 @@ void Render(const RenderTarget& target, const BoxCorners& box, bool callerSaved,
 
 }  // namespace
 
-const FillType kRadialFill{"Radial Fill", WriteDefaultsOf<kDefaults>, Render};
+const FillType kRadialFill{"Radial Fill", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

@@ -26,6 +26,13 @@ constexpr DefaultField kDefaults[] = {
     WordDefault(kFillSwitch, 1),
 };
 
+constexpr std::array<SettingItem, 5> kOwnItems{
+    ColorItem(101, "Line Color...", kRayColor), WidthItem(113, "LineWidth...", kRayWidth),
+    ColorItem(102, "Fill Color...", kFillColor), SwitchItem(114, kFillSwitch),
+    GraduationsItem(103, kGraduations, kMaxStarLiteRays)};
+constexpr auto kItems = MenuItems(kOwnItems, PointDirectionItems(kDirection));
+constexpr SettingsMenu kMenu{"STARLTFILLMENU", kItems};
+
 // A path never holds more rays than this.
 constexpr int kRaysPerStroke = 181;
 
@@ -63,6 +70,6 @@ void Render(const RenderTarget& target, const BoxCorners& box, bool callerSaved,
 
 }  // namespace
 
-const FillType kStarLiteFill{"StarLite Fill", WriteDefaultsOf<kDefaults>, Render};
+const FillType kStarLiteFill{"StarLite Fill", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

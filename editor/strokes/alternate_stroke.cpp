@@ -10,6 +10,12 @@ namespace {
 
 constexpr auto kDefaults = BandedStrokeDefaults(16.0, kBlack, kWhite, 4);
 
+using namespace banded_stroke_field;
+constexpr SettingItem kItems[] = {ColorItem(101, "First Color...", stroke_field::kStrokeColor),
+                                  ColorItem(102, "Alternate Color...", kSecondColor),
+                                  WidthItem(103, "LineWidth...", kBandWidth), GraduationsItem(104, kGraduations)};
+constexpr SettingsMenu kMenu{"ALTERNATESTROKEMENU", kItems, TotalWidthRule::RaiseToWidth};
+
 // The outermost pass in AlternateColor, the next in the first colour, and so on.
 void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
   const NarrowingPasses passes = PlanNarrowingPasses(block);
@@ -22,6 +28,6 @@ void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
 
 }  // namespace
 
-const StrokeType kAlternateStroke{"Alternate Stroke", WriteDefaultsOf<kDefaults>, Render};
+const StrokeType kAlternateStroke{"Alternate Stroke", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

@@ -21,6 +21,11 @@ constexpr DefaultField kDefaults[] = {
     RealDefault(kBottomWidth, 7.0),
 };
 
+constexpr SettingItem kItems[] = {
+    WidthItem(101, "Top LineWidth...", kStrokeWidth), ColorItem(102, "Top LineColor...", kStrokeColor),
+    WidthItem(103, "Bottom LineWidth...", kBottomWidth), ColorItem(104, "Bottom LineColor...", kBottomColor)};
+constexpr SettingsMenu kMenu{"DOUBLESTROKEMENU", kItems, TotalWidthRule::RaiseToWidth};
+
 // The top line over the middle of the bottom one.
 void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
   const PlainStroke bottom{DrawableColor(ReadColor(block, kBottomColor)), DrawableLineWidth(ReadReal(block, kBottomWidth))};
@@ -30,6 +35,6 @@ void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
 
 }  // namespace
 
-const StrokeType kDoubleStroke{"Double Stroke", WriteDefaultsOf<kDefaults>, Render};
+const StrokeType kDoubleStroke{"Double Stroke", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

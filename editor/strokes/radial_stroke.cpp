@@ -11,6 +11,12 @@ namespace {
 
 constexpr auto kDefaults = BandedStrokeDefaults(9.0, kWhite, kBlack, 9);
 
+using namespace banded_stroke_field;
+constexpr SettingItem kItems[] = {ColorItem(101, "Start Color...", stroke_field::kStrokeColor),
+                                  ColorItem(102, "End Color...", kSecondColor),
+                                  WidthItem(103, "LineWidth...", kBandWidth), GraduationsItem(104, kGraduations)};
+constexpr SettingsMenu kMenu{"RADIALSTROKEMENU", kItems, TotalWidthRule::RaiseToWidth};
+
 // The outline shades from StartColor at its rim to EndColor on its centre line.
 void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
   const NarrowingPasses passes = PlanNarrowingPasses(block);
@@ -27,6 +33,6 @@ void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
 
 }  // namespace
 
-const StrokeType kRadialStroke{"Radial Stroke", WriteDefaultsOf<kDefaults>, Render};
+const StrokeType kRadialStroke{"Radial Stroke", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

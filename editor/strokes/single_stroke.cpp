@@ -16,12 +16,16 @@ constexpr DefaultField kDefaults[] = {
     RealDefault(kStrokeWidth, 1.0),
 };
 
+constexpr SettingItem kItems[] = {WidthItem(101, "LineWidth...", kStrokeWidth),
+                                  ColorItem(102, "LineColor...", kStrokeColor)};
+constexpr SettingsMenu kMenu{"STANDARDSTROKEMENU", kItems, TotalWidthRule::FollowStrokeWidth};
+
 void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
   StrokePlainLine(target, ReadPlainStroke(block), consume);
 }
 
 }  // namespace
 
-const StrokeType kSingleStroke{"Single Stroke", WriteDefaultsOf<kDefaults>, Render};
+const StrokeType kSingleStroke{"Single Stroke", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor
