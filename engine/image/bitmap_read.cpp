@@ -10,6 +10,7 @@
 #include "image/held_block.h"
 #include "plat/gdi.h"
 #include "plat/kernel.h"
+#include "plat/record.h"
 #include "vxcore.h"
 
 namespace vx {
@@ -63,7 +64,7 @@ int16_t PlanLayout(const ReadFile& file, int64_t fileSize, FileLayout* layout) {
   uint8_t fileHeader[kFileHeaderBytes];
   uint8_t header[kInfoHeaderBytes];
   if (!file.readAt(0, fileHeader, sizeof fileHeader)) return VX_ERR_BMPFILE;
-  if ((fileHeader[0] | fileHeader[1] << 8) != kBitmapType) return VX_ERR_BMPINVALID;
+  if (plat::RecordReader(fileHeader, 2).u16() != kBitmapType) return VX_ERR_BMPINVALID;
   if (!file.readAt(kFileHeaderBytes, header, kCoreHeaderBytes)) return VX_ERR_BMPFILE;
   const uint32_t headerBytes = LoadU32(header);
   if (headerBytes != kCoreHeaderBytes && headerBytes != kInfoHeaderBytes) return VX_ERR_BMPINVALID;

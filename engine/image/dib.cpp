@@ -83,10 +83,7 @@ std::vector<uint8_t> InfoHeaderBytes(const DibHeader& h) {
   return out;
 }
 
-uint32_t LoadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+uint32_t LoadU32(const uint8_t* p) { return plat::RecordReader(p, 4).u32(); }
 
 void StoreU32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));

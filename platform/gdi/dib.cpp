@@ -8,13 +8,15 @@
 #include "gdi/blit.h"
 #include "gdi/objects.h"
 #include "gdi/palette.h"
+#include "plat/record.h"
 
 namespace plat::gdi {
 
 namespace {
 
-uint32_t Read16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
-uint32_t Read32(const uint8_t* p) { return Read16(p) | (Read16(p + 2) << 16); }
+// Little-endian fields of a header in the caller's memory.
+uint32_t Read16(const uint8_t* p) { return RecordReader(p, 2).u16(); }
+uint32_t Read32(const uint8_t* p) { return RecordReader(p, 4).u32(); }
 void Write16(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
@@ -149,21 +151,25 @@ bool ParseDib(const void* info, DibFormat& f) {
   if (!info) return false;
   const auto* p = static_cast<const uint8_t*>(info);
   f.headerBytes = Read32(p);
-  uint32_t planes = 0, usedColors = 0;
+  uint32_t planes = 0, usedColors = 0, imageSize = 0;
   int64_t height = 0;
   if (f.headerBytes == 12) {
+    RecordReader in(p + 4, 8);
     f.core = true;
-    f.width = static_cast<int32_t>(Read16(p + 4));
-    height = Read16(p + 6);
-    planes = Read16(p + 8);
-    f.bitCount = static_cast<int32_t>(Read16(p + 10));
+    f.width = in.u16();
+    height = in.u16();
+    planes = in.u16();
+    f.bitCount = in.u16();
   } else if (f.headerBytes >= 40 && f.headerBytes <= 1024) {
-    f.width = static_cast<int32_t>(Read32(p + 4));
-    height = static_cast<int32_t>(Read32(p + 8));
-    planes = Read16(p + 12);
-    f.bitCount = static_cast<int32_t>(Read16(p + 14));
-    f.compression = Read32(p + 16);
-    usedColors = Read32(p + 32);
+    RecordReader in(p + 4, 36);
+    f.width = in.i32();
+    height = in.i32();
+    planes = in.u16();
+    f.bitCount = in.u16();
+    f.compression = in.u32();
+    imageSize = in.u32();
+    in.skip(8);  // resolutions
+    usedColors = in.u32();
   } else {
     return false;
   }
@@ -182,7 +188,7 @@ bool ParseDib(const void* info, DibFormat& f) {
     f.table[i] = (static_cast<Pixel>(e[2]) << 16) | (static_cast<Pixel>(e[1]) << 8) | e[0];
   }
   f.rowBytes = RowBytes(f.width, f.bitCount);
-  f.imageBytes = f.compression == BI_RGB ? f.rowBytes * static_cast<size_t>(f.height) : Read32(p + 20);
+  f.imageBytes = f.compression == BI_RGB ? f.rowBytes * static_cast<size_t>(f.height) : imageSize;
   return true;
 }
 

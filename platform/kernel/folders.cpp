@@ -31,10 +31,13 @@ void MakeFolders(const std::string& path) {
   ::mkdir(path.c_str(), 0755);
 }
 
-std::string ProductFolder(const char* variable, const char* fallback) {
-  const std::string folder = JoinPath(XdgFolder(variable, fallback), "glyphora");
+std::string MadeFolder(const std::string& folder) {
   MakeFolders(folder);
   return folder;
+}
+
+std::string ProductFolder(const char* variable, const char* fallback) {
+  return MadeFolder(JoinPath(XdgFolder(variable, fallback), "glyphora"));
 }
 
 }  // namespace
@@ -48,6 +51,10 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 std::string WindowsDirectory() { return ProductFolder("XDG_CONFIG_HOME", ".config"); }
 
 std::string ProgramDataDirectory() { return ProductFolder("XDG_DATA_HOME", ".local/share"); }
+
+std::string UserDataHome() { return MadeFolder(XdgFolder("XDG_DATA_HOME", ".local/share")); }
+
+std::string UserConfigHome() { return MadeFolder(XdgFolder("XDG_CONFIG_HOME", ".config")); }
 
 std::string TempDirectory() {
   if (const char* value = std::getenv("TMPDIR"); value && value[0] == '/') return value;

@@ -245,7 +245,13 @@ BOOL EndDialog(HWND dialog, int result) {
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogState* d = DialogOf(dialog);
   if (d && d->proc) {
+    const std::optional<LRESULT> outer = d->messageResult;  // procedures nest through SendMessage
+    d->messageResult.reset();
     const BOOL handled = d->proc(dialog, message, wParam, lParam);
+    DialogState* after = DialogOf(dialog);
+    const std::optional<LRESULT> answer = after ? after->messageResult : std::nullopt;
+    if (after) after->messageResult = outer;
+    if (handled && answer) return *answer;
     if (handled || message == WM_INITDIALOG || message == WM_CTLCOLOR) return handled;
   }
   if (!(d = DialogOf(dialog))) return DefWindowProc(dialog, message, wParam, lParam);
@@ -285,6 +291,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* message) {
   TranslateMessage(message);
   DispatchMessage(message);
   return TRUE;
+}
+
+void SetDlgMsgResult(HWND dialog, LRESULT result) {
+  if (DialogState* d = DialogOf(dialog)) d->messageResult = result;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {

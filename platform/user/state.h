@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ struct DialogState {
   int result = 0;
   int defaultId = IDOK;
   HWND lastFocus;
+  std::optional<LRESULT> messageResult;  // SetDlgMsgResult's answer to the message being handled
 };
 
 DialogState* DialogOf(HWND window);

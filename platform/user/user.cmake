@@ -20,6 +20,7 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/paint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pixels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/popup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/progman.cpp
   ${CMAKE_CURRENT_LIST_DIR}/queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/resources.cpp
@@ -30,7 +31,8 @@ target_sources(platform PRIVATE
 )
 
 # The Session fixture for tests of anything built on the layer.
-add_library(platform_testing STATIC ${CMAKE_CURRENT_LIST_DIR}/../testing/session.cpp)
+add_library(platform_testing STATIC ${CMAKE_CURRENT_LIST_DIR}/../testing/session.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/../testing/dde_scripts.cpp)
 target_include_directories(platform_testing PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(platform_testing PUBLIC platform)
 

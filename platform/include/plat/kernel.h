@@ -135,6 +135,9 @@ std::string WindowsDirectory();
 std::string ProgramDataDirectory();
 // $TMPDIR or /tmp.
 std::string TempDirectory();
+// $XDG_DATA_HOME and $XDG_CONFIG_HOME themselves, made when missing.
+std::string UserDataHome();
+std::string UserConfigHome();
 // Windows-shaped form of WindowsDirectory: the length of the path copied, or the
 // size needed (terminator included) when buffer is too small.
 UINT GetWindowsDirectory(char* buffer, UINT size);

@@ -476,6 +476,9 @@ HWND CreateDialogIndirectParam(HINSTANCE module, const DialogTemplate* dialog, H
 BOOL EndDialog(HWND dialog, int result);
 // The default procedure of dialog classes: it calls the dialog procedure first.
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The answer of a message the dialog procedure handles (it then returns TRUE), such as
+// FALSE to WM_QUERYENDSESSION; without it a handled message answers TRUE.
+void SetDlgMsgResult(HWND dialog, LRESULT result);
 // Handles the dialog's keys (Enter, Esc, Tab) and dispatches messages for the dialog
 // and its controls; FALSE when the message is for another window.
 BOOL IsDialogMessage(HWND dialog, MSG* message);
