@@ -13,6 +13,7 @@
 #include "support/ghostscript.h"
 #include "support/pictures.h"
 #include "support/temp_folder.h"
+#include "picture_checks.h"
 #include "test_objects.h"
 
 namespace editor {

@@ -43,16 +43,6 @@ std::unique_ptr<plat::Surface> RenderObjects(const std::vector<ObjectRecord>& ob
 // The same as EPS: one unit per point, bounding box the page.
 bool WriteObjectsEps(const std::vector<ObjectRecord>& objects, const std::string& path);
 
-// Each page on the device at 72 dpi against its golden picture
-// tests/fixtures/editor/<folder>/<name>.png; with GLYPHORA_UPDATE_GOLDENS set the
-// pictures are written there instead.
-void ExpectGoldenPictures(const std::vector<NamedPage>& pages, const std::string& folder);
-
-// Each page on the device and as EPS rendered by Ghostscript at dpi: gs must succeed
-// silently and the pictures agree within their tolerance. The pictures of a page that
-// does not are kept in the temporary folder keepName.
-void ExpectGhostscriptAgrees(const std::vector<NamedPage>& pages, int dpi, const std::string& keepName);
-
 // The engine's graphics-state level, measured by saving until the stack is full.
 int GStateDepth(int16_t ctx);
 
