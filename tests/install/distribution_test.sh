@@ -55,9 +55,14 @@ elif [ ${#samples[@]} -eq 0 ]; then
   echo "no sample document in resources/samples: the installed glyphwin's export is not tried"
 else
   sample="${samples[0]}"
-  QT_QPA_PLATFORM=offscreen timeout 120 "$target/glyphwin" --export-png "$sample" "$work/sample.png" ||
+  # In a sanitizer build the editor's own tests judge its leaks; here only the export counts.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" QT_QPA_PLATFORM=offscreen \
+    timeout 120 "$target/glyphwin" --export-png "$sample" "$work/sample.png" ||
     fail "the installed glyphwin could not export"
-  python3 -c "from PIL import Image; Image.open('$work/sample.png').verify()" || fail "the export is no PNG"
+  # Debian's Python has Pillow (python3-pil); another python3 on the path may not.
+  python=/usr/bin/python3
+  [ -x "$python" ] || python=python3
+  "$python" -c "from PIL import Image; Image.open('$work/sample.png').verify()" || fail "the export is no PNG"
   echo "installed glyphwin exported $(stat -c %s "$work/sample.png") bytes"
 fi
 echo "distribution installed: $count files"
