@@ -124,10 +124,11 @@ struct Variant {
   bool fill, stroke;
 };
 
-Variant VariantOf(const benchmark::State& state) {
-  const int64_t v = state.range(0);
-  return {static_cast<int>(v % 5), v / 5 % 2 ? 360.0 : 20.0, v / 10 != 2, v / 10 != 1};
-}
+// 0..9 fill and stroke (small, large), 10..19 fill only, 20..29 stroke only.
+Variant VariantOf(int v) { return {v % 5, v / 5 % 2 ? 360.0 : 20.0, v / 10 != 2, v / 10 != 1}; }
+
+// A line has nothing to fill: it is only stroked.
+bool Measured(int v) { return v % 5 != 0 || v / 10 == 2; }
 
 std::string Label(const Variant& v) {
   return std::string(kKindNames[v.kind]) + (v.size > 100 ? " large" : " small") + (v.fill ? " solid-fill" : "") +
@@ -148,8 +149,7 @@ bool SamePainting(const Setup& setup, const ObjectRecord& object, const Variant&
              kPage * kPage;
 }
 
-void BM_Editor(benchmark::State& state) {
-  const Variant v = VariantOf(state);
+void BM_Editor(benchmark::State& state, Variant v) {
   Setup setup;
   const ObjectRecord object = Object(v.kind, v.size, v.fill, v.stroke);
   const RenderTarget target{setup.context.handle(), setup.bitmap.dc()};
@@ -159,8 +159,7 @@ void BM_Editor(benchmark::State& state) {
   if (!SamePainting(setup, object, v)) state.SkipWithError("the editor and the engine painted differently");
 }
 
-void BM_Engine(benchmark::State& state) {
-  const Variant v = VariantOf(state);
+void BM_Engine(benchmark::State& state, Variant v) {
   Setup setup;
   const ObjectRecord object = Object(v.kind, v.size, v.fill, v.stroke);
   for (auto _ : state) EngineDirect(setup.context.handle(), setup.bitmap.dc(), object.path, v.fill, v.stroke);
@@ -169,24 +168,28 @@ void BM_Engine(benchmark::State& state) {
   if (!SamePainting(setup, object, v)) state.SkipWithError("the editor and the engine painted differently");
 }
 
-// 0..9 fill and stroke (small, large), 10..19 stroke only, 20..29 fill only; the
-// line has no fill.
-void Variants(benchmark::internal::Benchmark* b) {
-  for (int v = 0; v < 30; ++v)
-    if (!(v % 5 == 0 && v / 10 != 1)) b->Arg(v);
-}
+constexpr int kVariants = 30;
+constexpr int kRepetitions = 3;
 
-BENCHMARK(BM_Editor)->Apply(Variants);
-BENCHMARK(BM_Engine)->Apply(Variants);
+// Each variant's two sides run one after the other, so that both see the same load.
+void RegisterPairs() {
+  for (int v = 0; v < kVariants; ++v) {
+    if (!Measured(v)) continue;
+    const std::string arg = "/" + std::to_string(v);
+    benchmark::RegisterBenchmark(("BM_Editor" + arg).c_str(), BM_Editor, VariantOf(v))->Repetitions(kRepetitions);
+    benchmark::RegisterBenchmark(("BM_Engine" + arg).c_str(), BM_Engine, VariantOf(v))->Repetitions(kRepetitions);
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  RegisterPairs();
   bench::RecordingReporter reporter;
   if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
   double worst = 0;
-  for (int v = 0; v < 30; ++v) {
-    const std::string arg = "/" + std::to_string(v);
+  for (int v = 0; v < kVariants; ++v) {
+    const std::string arg = "/" + std::to_string(v) + "/repeats:" + std::to_string(kRepetitions);
     const double editor = reporter.rate("BM_Editor" + arg), engine = reporter.rate("BM_Engine" + arg);
     if (editor > 0 && engine > 0) worst = std::max(worst, engine / editor);
   }

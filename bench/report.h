@@ -1,8 +1,10 @@
-// A console reporter that also keeps each benchmark's rate, for the closing figure line.
+// A console reporter that also keeps each benchmark's rate, for the closing figure line:
+// the best of its repetitions when it is repeated.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +15,10 @@ class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.counters.count("items_per_second")) rates_[run.benchmark_name()] = run.counters.at("items_per_second");
+      if (run.counters.count("items_per_second")) {
+        double& rate = rates_[run.benchmark_name()];
+        rate = std::max(rate, double{run.counters.at("items_per_second")});
+      }
     ConsoleReporter::ReportRuns(runs);
   }
 

@@ -18,6 +18,7 @@
 #include "document/selection.h"
 #include "document/undo.h"
 #include "plat/kernel.h"
+#include "mixed_shapes.h"
 #include "report.h"
 
 namespace {
@@ -27,7 +28,7 @@ using namespace editor;
 constexpr int64_t kSizes[] = {100, 1000, 10000};
 const ViewMapping kView{1, 0, 0, -1, 0, 800};
 
-void Append(PathBlock& path, const PathSegment& s) { path.segment(++path.count) = s; }
+using bench::AppendSegment;
 
 // Object k of the mixed document: lines, curves, Squares, circles, filled closed
 // paths and headlines, spread over the page below and left of (700, 650); the first
@@ -40,53 +41,22 @@ ObjectRecord MixedObject(int64_t k) {
   PathBlock& path = object.path;
   path.kind = kPlainPath;
   if (k == 0) {
-    Append(path, MakeSegment(kMoveTo, {750, 700}));
-    Append(path, MakeSegment(kLineTo, {770, 720}));
+    AppendSegment(path, MakeSegment(kMoveTo, {750, 700}));
+    AppendSegment(path, MakeSegment(kLineTo, {770, 720}));
     return object;
   }
-  switch (k % 6) {
-    case 0:
-      Append(path, MakeSegment(kMoveTo, {x, y}));
-      Append(path, MakeSegment(kLineTo, {x + 40, y + 25}));
-      break;
-    case 1:
-      Append(path, MakeSegment(kMoveTo, {x, y}));
-      Append(path, MakeSegment(kCurveTo, {x + 10, y + 30}, {x + 30, y + 30}, {x + 40, y}));
-      break;
-    case 2:
-      path.kind = kSquarePath;
-      Append(path, MakeSegment(kMoveTo, {x, y}));
-      Append(path, MakeSegment(kLineTo, {x, y + 20}));
-      Append(path, MakeSegment(kLineTo, {x + 30, y + 20}));
-      Append(path, MakeSegment(kLineTo, {x + 30, y}));
-      Append(path, MakeSegment(kClosePath, {}));
-      path.frame = {{x, y}, 30, 20};
-      object.fillType = 1;
-      break;
-    case 3: {
-      const double k4 = 0.5523 * 15;
-      Append(path, MakeSegment(kMoveTo, {x + 15, y}));
-      Append(path, MakeSegment(kCurveTo, {x + 15, y + k4}, {x + k4, y + 15}, {x, y + 15}));
-      Append(path, MakeSegment(kCurveTo, {x - k4, y + 15}, {x - 15, y + k4}, {x - 15, y}));
-      Append(path, MakeSegment(kCurveTo, {x - 15, y - k4}, {x - k4, y - 15}, {x, y - 15}));
-      Append(path, MakeSegment(kCurveTo, {x + k4, y - 15}, {x + 15, y - k4}, {x + 15, y}));
-      Append(path, MakeSegment(kClosePath, {}));
-      break;
-    }
-    case 4:
-      for (int i = 0; i < 12; ++i)
-        Append(path, MakeSegment(i == 0 ? kMoveTo : kLineTo, {x + 20 * std::cos(i * 0.5), y + 20 * std::sin(i * 0.5)}));
-      Append(path, MakeSegment(kClosePath, {}));
-      object.fillType = 2;
-      break;
-    default:
-      Append(path, MakeSegment(kMoveTo, {x, y}));
-      Append(path, MakeSegment(kCurveTo, {x + 30, y + 40}, {x + 70, y - 40}, {x + 100, y}));
-      object.effectType = 1;
-      object.effect[290] = 8;
-      std::copy_n("Headline", 8, object.effect.begin() + 291);
-      break;
+  if (k % 6 < 5) {
+    const auto shape = static_cast<bench::MixedShape>(k % 6);
+    bench::MakeMixedShape(path, shape, x, y);
+    if (shape == bench::MixedShape::kSquare) object.fillType = 1;
+    if (shape == bench::MixedShape::kPolygon) object.fillType = 2;
+    return object;
   }
+  AppendSegment(path, MakeSegment(kMoveTo, {x, y}));
+  AppendSegment(path, MakeSegment(kCurveTo, {x + 30, y + 40}, {x + 70, y - 40}, {x + 100, y}));
+  object.effectType = 1;
+  object.effect[290] = 8;
+  std::copy_n("Headline", 8, object.effect.begin() + 291);
   return object;
 }
 

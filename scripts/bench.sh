@@ -8,6 +8,12 @@ shift
 build="$root/build-bench"
 
 "$root/scripts/setup.sh"
+# The export benchmark's peer, which nothing else needs.
+if [ "$name" = export ] && ! command -v inkscape > /dev/null; then
+  echo "bench: installing inkscape"
+  if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends inkscape
+fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLYPHORA_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target "bench_$name"
 "$build/bin/bench_$name" "$@"

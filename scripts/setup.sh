@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev ghostscript python3-pil mscompress
   libbenchmark-dev libcairo2-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool desktop-file-utils
+  xvfb xauth xdotool xclip desktop-file-utils
 )
 
 missing=()

@@ -26,9 +26,9 @@ bool SetDefaults(const HandlerTable<Row>& table, int code, BlockBytes block, con
 
 }  // namespace
 
-const StrokeTable StrokeHandlers{kStrokeRows};
-const FillTable FillHandlers{kFillRows};
-const EffectTable EffectHandlers{kEffectRows};
+const StrokeTable StrokeHandlers{BlockFamily::kStroke, kStrokeRows};
+const FillTable FillHandlers{BlockFamily::kFill, kFillRows};
+const EffectTable EffectHandlers{BlockFamily::kEffect, kEffectRows};
 
 const HandlerTables& DefaultHandlerTables() {
   static const HandlerTables tables{StrokeHandlers, FillHandlers, EffectHandlers};

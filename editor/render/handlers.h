@@ -6,12 +6,14 @@
 #include <span>
 #include <string_view>
 
+#include "document/block_sizes.h"
 #include "framework/type_rows.h"
 
 namespace editor {
 
 template <typename Row>
 struct HandlerTable {
+  BlockFamily family;
   std::span<const Row* const> rows;  // code i at [i - 1]
 
   int16_t TypeCount() const { return static_cast<int16_t>(rows.size()); }
@@ -23,6 +25,8 @@ struct HandlerTable {
     const Row* row = Find(code);
     return row ? row->name : std::string_view{};
   }
+  // The bytes of the block that have meaning and that document files keep.
+  size_t UsedSize(int code) const { return Find(code) ? UsedBlockSize(family, static_cast<uint16_t>(code)) : 0; }
 };
 
 using StrokeTable = HandlerTable<StrokeType>;

@@ -36,15 +36,12 @@ void BuildEnginePath(int16_t ctx, const PathBlock& path) {
 
 PathScope WholePath(const PathBlock& path) { return {1, std::min<int>(path.count, kMaxSegments)}; }
 
-PathScope SubPathOf(const PathBlock& path, int segment) {
-  const PathScope whole = WholePath(path);
-  if (segment < whole.first || segment > whole.last) return {};
-  PathScope scope{segment, segment};
-  while (scope.first > whole.first && path.segment(scope.first).kind != kMoveTo) --scope.first;
-  while (scope.last < whole.last && path.segment(scope.last).kind != kClosePath &&
-         path.segment(scope.last + 1).kind != kMoveTo)
-    ++scope.last;
-  return scope;
+PathScope SubPathScope(const SubPathInfo& info) { return {info.first, info.last}; }
+
+PointBounds PathPointBounds(const PathBlock& path, PathScope scope) {
+  PointBounds bounds;
+  ForEachPoint(path, scope, [&](const Point& p) { IncludePoint(bounds, p); });
+  return bounds;
 }
 
 }  // namespace editor

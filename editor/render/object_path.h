@@ -1,9 +1,12 @@
 // An object's PathBlock as engine path calls, and the scopes path operations work on.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "document/records.h"
+#include "document/selection.h"
+#include "document/work_file.h"
 
 namespace editor {
 
@@ -19,16 +22,16 @@ struct PathScope {
 };
 
 PathScope WholePath(const PathBlock& path);
-// The sub-path holding segment: from its moveto to the first closepath at or after
-// the segment, or to the segment before the next moveto, or to the path's last
-// segment. Empty for a segment outside 1..count.
-PathScope SubPathOf(const PathBlock& path, int segment);
+// The sub-path the info describes (empty when it describes none).
+PathScope SubPathScope(const SubPathInfo& info);
 
 // Calls visit(point) for every stored point of the scope: p1 of a moveto or lineto,
-// p1, p2 and p3 of a curveto, nothing for a closepath.
+// p1, p2 and p3 of a curveto, nothing for a closepath. Segments outside 1..count are
+// not part of any scope.
 template <typename Path, typename Visit>
 void ForEachPoint(Path& path, PathScope scope, Visit visit) {
-  for (int i = scope.first; i <= scope.last; ++i) {
+  const int last = std::min({scope.last, static_cast<int>(path.count), kMaxSegments});
+  for (int i = std::max(scope.first, 1); i <= last; ++i) {
     auto& s = path.segment(i);
     switch (s.kind) {
       case kMoveTo:
@@ -43,5 +46,8 @@ void ForEachPoint(Path& path, PathScope scope, Visit visit) {
     }
   }
 }
+
+// The smallest and largest x and y of the scope's points, control points included.
+PointBounds PathPointBounds(const PathBlock& path, PathScope scope);
 
 }  // namespace editor

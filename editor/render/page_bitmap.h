@@ -1,35 +1,32 @@
-// A white bitmap compatible with the screen, selected into a memory device context,
-// for rendering pages off screen.
+// A white bitmap compatible with the screen, or of one bit per pixel, selected into a
+// memory device context, for rendering pages off screen.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "plat/gdi.h"
 #include "plat/surface.h"
-#include "plat/types.h"
 #include "render/page_render.h"
 
 namespace editor {
 
 class PageBitmap {
  public:
-  explicit PageBitmap(BitmapSize size);
-  ~PageBitmap();
-  PageBitmap(const PageBitmap&) = delete;
-  PageBitmap& operator=(const PageBitmap&) = delete;
+  explicit PageBitmap(BitmapSize size, bool mono = false);
 
   // False when the context, the bitmap or its selection could not be made.
-  bool ready() const { return static_cast<bool>(selected_); }
-  plat::HDC dc() const { return dc_; }
+  bool ready() const { return memory_.ok(); }
+  plat::HDC dc() const { return memory_.dc(); }
   BitmapSize size() const { return size_; }
   // The pixels as a 24-bit surface; null when they cannot be read.
   std::unique_ptr<plat::Surface> pixels() const;
+  // Selects the bitmap out and hands it to the caller.
+  plat::HBITMAP release() { return memory_.release(); }
 
  private:
   BitmapSize size_;
-  plat::HDC dc_;
-  plat::HBITMAP bitmap_;
-  plat::HGDIOBJ selected_;  // what the context held before the bitmap
+  plat::MemoryBitmap memory_;
 };
 
 // Writes the surface as PNG beside path and renames it into place; false (an existing

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "document/undo.h"
+#include "editor/interchange/export_commands.h"
 #include "editor/shell/editor_module.h"
 #include "editor/shell/layout.h"
 #include "editor/shell/main_window.h"
@@ -28,10 +29,12 @@ struct CommandRow {
   CommandHandler handler;
 };
 
-// File commands, edit commands, zoom and bars, rulers and units, view modes, about.
+// File commands (with the exports), edit commands, zoom and bars, rulers and units, view modes, about.
 constexpr CommandRow kCommands[] = {
     {cmd::kNew, cmd::kSaveAs, OnFileCommand},
+    {cmd::kExportPlexa, cmd::kExportPlexa, OnExportCommand},
     {cmd::kPageSetup, cmd::kExit, OnFileCommand},
+    {cmd::kBitmapToFile, cmd::kBitmapToClipboard, OnExportCommand},
     {cmd::kUndo, cmd::kUndo, OnEditCommand},
     {cmd::kDelete, cmd::kToBottom, OnEditCommand},
     {cmd::kDuplicate, cmd::kDuplicate, OnEditCommand},

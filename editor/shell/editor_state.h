@@ -45,6 +45,7 @@ struct EditorState {
   bool firstPaint = false;
   MessageText message;
   bool printing = false;
+  bool epsOutput = false;  // while a Plexa export runs: images are made on the screen's context
   Settings settings;
   ViewState view;
   DocumentState doc;

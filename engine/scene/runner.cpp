@@ -43,24 +43,7 @@ Canvas::Canvas(int width, int height) : width_(width), height_(height), memory_(
 
 void Canvas::erase() const { plat::PatBlt(dc(), 0, 0, width_, height_, plat::WHITENESS); }
 
-std::unique_ptr<plat::Surface> Canvas::surface() const {
-  plat::BITMAPINFO info{};
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;  // top-down rows
-  info.bmiHeader.biBitCount = 24;
-  const size_t stride = (static_cast<size_t>(width_) * 3 + 3) / 4 * 4;
-  std::vector<uint8_t> rows(stride * static_cast<size_t>(height_));
-  const int got = plat::GetDIBits(dc(), memory_.bitmap(), 0, static_cast<plat::UINT>(height_), rows.data(), &info,
-                                  plat::DIB_RGB_COLORS);
-  if (got != height_) return nullptr;
-  auto surface = plat::MakeSurface(width_, height_, 24, plat::RGB(255, 255, 255));
-  if (!surface) return nullptr;
-  for (int y = 0; y < height_; ++y) {
-    const uint8_t* p = rows.data() + stride * static_cast<size_t>(y);
-    for (int x = 0; x < width_; ++x, p += 3) surface->row(y)[x] = plat::PixelFromColor(plat::RGB(p[2], p[1], p[0]));
-  }
-  return surface;
-}
+std::unique_ptr<plat::Surface> Canvas::surface() const { return plat::ReadBitmapPixels(dc(), memory_.bitmap()); }
 
 namespace {
 

@@ -121,6 +121,18 @@ const DialogItemTemplate kPageSetupItems[] = {
     {IDCANCEL, "BUTTON", "&Cancel", kPush, 290, 138, 64, 14},
 };
 
+// ---- Bitmap export -----------------------------------------------------------------
+
+const DialogItemTemplate kDpiColorItems[] = {
+    {101, "STATIC", "D.P.I.", kLabel, 10, 10, 26, 8},
+    {dpi::kBar, "SCROLLBAR", "", kBar, 38, 9, 110, 10},
+    {dpi::kValue, "STATIC", "", kValue, 150, 10, 28, 8},
+    {dpi::kMono, "BUTTON", "Mono", kFirstRadio, 14, 28, 150, 10},
+    {dpi::kColor, "BUTTON", "", kRadio, 14, 40, 150, 10},
+    {IDOK, "BUTTON", "&OK", kDefault, 36, 58, 40, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 110, 58, 40, 14},
+};
+
 const DialogTemplate kTemplates[] = {
     Dialog("CONFIRM", "Glyphora", 180, 54, kConfirmItems, kMessageStyle),
     Dialog("YNC", "Glyphora", 180, 54, kYncItems, kMessageStyle),
@@ -131,6 +143,7 @@ const DialogTemplate kTemplates[] = {
     Dialog("EDIT32STRING", "", 160, 54, kEditStringItems),
     Dialog("ABOUT", "About Glyphora", 180, 76, kAboutItems),
     Dialog("PAGESETUP", "Page Setup", 368, 160, kPageSetupItems),
+    Dialog(kDpiColorTemplate, "Export Windows Bitmap", 186, 80, kDpiColorItems),
 };
 
 }  // namespace

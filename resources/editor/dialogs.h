@@ -50,6 +50,15 @@ constexpr int kPercentRange = 155;  // colour range 2
 constexpr int kByteRange = 156;     // colour range 1
 }  // namespace page
 
+// DPICOLOR: the resolution of a bitmap export and its colour.
+constexpr const char* kDpiColorTemplate = "DPICOLOR";
+namespace dpi {
+constexpr int kBar = 102;
+constexpr int kValue = 103;
+constexpr int kMono = 104;   // colour mode 1
+constexpr int kColor = 105;  // colour mode 2
+}  // namespace dpi
+
 // Registers every template of the editor with the module.
 void RegisterEditorDialogs(plat::HINSTANCE module);
 

@@ -76,6 +76,8 @@ constexpr UINT kExportPlexaTitle = 227;
 constexpr UINT kWorkFileError = 240;
 constexpr UINT kWindowError = 241;
 constexpr UINT kSaveFailed = 242;
+constexpr UINT kPlexaExportFailed = 250;
+constexpr UINT kBitmapExportFailed = 251;
 
 // Registers the table with the editor's module.
 void RegisterEditorStrings(plat::HINSTANCE module);

@@ -3,6 +3,8 @@
 // Coordinates are device pixels (MM_TEXT); rectangles are half-open [left, right).
 #pragma once
 
+#include <memory>
+
 #include "plat/surface.h"
 #include "plat/types.h"
 
@@ -360,6 +362,10 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, i
                   int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
 // ---- A memory DC with a bitmap of its own ----------------------------------------
+
+// The bitmap's pixels as a 24-bit surface, read as a DIB through dc; null when they
+// cannot be read.
+std::unique_ptr<Surface> ReadBitmapPixels(HDC dc, HBITMAP bitmap);
 
 // The bitmap is compatible with target (0: the screen), or of depth bits per pixel when
 // depth is given; it stays selected until the DC and the bitmap are released with the

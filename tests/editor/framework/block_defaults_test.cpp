@@ -44,9 +44,10 @@ std::array<uint8_t, N> FilledBlock() {
 
 // The used part matches the fixture and nothing behind it was touched.
 template <size_t N>
-void ExpectBlock(const std::array<uint8_t, N>& block, const std::string& expected, const std::string& what) {
+void ExpectBlock(const std::array<uint8_t, N>& block, const std::string& expected, size_t used,
+                 const std::string& what) {
   ASSERT_FALSE(expected.empty()) << what << ": no fixture line";
-  const size_t used = expected.size() / 2;
+  ASSERT_EQ(expected.size(), 2 * used) << what << ": the used size";
   EXPECT_EQ(Hex(ConstBlockBytes(block).first(used)), expected) << what;
   EXPECT_TRUE(std::all_of(block.begin() + static_cast<long>(used), block.end(), [](uint8_t b) { return b == kFiller; }))
       << what << ": bytes behind the used part changed";
@@ -62,13 +63,13 @@ TEST(BlockDefaults, StrokesAndFillsInEveryColourModelAndRange) {
         auto block = FilledBlock<512>();
         ASSERT_TRUE(SetStrokeDefaults(code, block, settings));
         const std::string key = "stroke " + std::to_string(code) + suffix;
-        ExpectBlock(block, fixture.count(key) ? fixture.at(key) : "", key);
+        ExpectBlock(block, fixture.count(key) ? fixture.at(key) : "", StrokeHandlers.UsedSize(code), key);
       }
       for (int code = 1; code <= FillHandlers.TypeCount(); ++code) {
         auto block = FilledBlock<512>();
         ASSERT_TRUE(SetFillDefaults(code, block, settings));
         const std::string key = "fill " + std::to_string(code) + suffix;
-        ExpectBlock(block, fixture.count(key) ? fixture.at(key) : "", key);
+        ExpectBlock(block, fixture.count(key) ? fixture.at(key) : "", FillHandlers.UsedSize(code), key);
       }
     }
 }
@@ -80,7 +81,7 @@ TEST(BlockDefaults, EffectsWithAndWithoutTheInitialiseHeaderFlag) {
       auto block = FilledBlock<1024>();
       ASSERT_TRUE(SetEffectDefaults(code, block, EffectDefaultsInput{kFont, initialise}));
       const std::string key = "effect " + std::to_string(code) + " header " + (initialise ? "1" : "0");
-      ExpectBlock(block, fixture.count(key) ? fixture.at(key) : "", key);
+      ExpectBlock(block, fixture.count(key) ? fixture.at(key) : "", EffectHandlers.UsedSize(code), key);
     }
 }
 
@@ -112,11 +113,13 @@ TEST(BlockDefaults, CodesWithoutARowAreRefusedAndTheBlockIsKept) {
     EXPECT_FALSE(SetStrokeDefaults(code, block, ColorSettings{})) << code;
     EXPECT_FALSE(SetEffectDefaults(code, block, EffectDefaultsInput{kFont, true})) << code;
     EXPECT_EQ(StrokeHandlers.TypeName(code), "") << code;
+    EXPECT_EQ(EffectHandlers.UsedSize(code), 0u) << code;
     EXPECT_EQ(EffectHandlers.Find(code), nullptr) << code;
     EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](uint8_t b) { return b == kFiller; }));
   }
   auto fill = FilledBlock<512>();
   EXPECT_FALSE(SetFillDefaults(8, fill, ColorSettings{}));
+  EXPECT_EQ(FillHandlers.UsedSize(8), 0u);
 }
 
 TEST(BlockDefaults, TypeNamesAndCounts) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plat/gdi.h"
+#include "document/document.h"
 #include "render/marks.h"
 #include "render/object_render.h"
 #include "render/path_transforms.h"
@@ -108,18 +109,37 @@ TEST(PathTransforms, PointWiseOperationsOnEveryStoredPointOfTheScope) {
 }
 
 TEST(PathTransforms, ASubPathScopeLeavesTheOtherSubPathsAlone) {
-  PathBlock path = Polyline({{0, 0}, {1, 0}, {1, 1}}, true);  // segments 1..4
-  path.segment(5) = {{5, 5}, {}, {}, kMoveTo};
-  path.segment(6) = {{6, 5}, {}, {}, kLineTo};
-  path.count = 6;
-  EXPECT_EQ(SubPathOf(path, 2).first, 1);
-  EXPECT_EQ(SubPathOf(path, 2).last, 4);
-  EXPECT_EQ(SubPathOf(path, 6).first, 5);
-  EXPECT_EQ(SubPathOf(path, 6).last, 6);
-  EXPECT_GT(SubPathOf(path, 7).first, SubPathOf(path, 7).last);
-  TranslatePath(path, 10, 0, SubPathOf(path, 5));
+  ObjectRecord object;
+  object.path = Polyline({{0, 0}, {1, 0}, {1, 1}}, true);  // segments 1..4
+  object.path.segment(5) = {{5, 5}, {}, {}, kMoveTo};
+  object.path.segment(6) = {{6, 5}, {}, {}, kLineTo};
+  object.path.count = 6;
+  DocumentState doc;
+  ASSERT_TRUE(StartDocument(doc));
+  ASSERT_TRUE(AddObject(doc, object));
+  const PathScope first = SubPathScope(ComputeSubPathInfo(doc, 2)), second = SubPathScope(ComputeSubPathInfo(doc, 6));
+  EXPECT_EQ(first.first, 1);
+  EXPECT_EQ(first.last, 4);
+  EXPECT_EQ(second.first, 5);
+  EXPECT_EQ(second.last, 6);
+  EndDocument(doc);
+  PathBlock& path = object.path;
+  TranslatePath(path, 10, 0, second);
   EXPECT_EQ(path.segment(2).p1.x, 1);
+  EXPECT_EQ(path.segment(5).p1.x, 15);
   EXPECT_EQ(path.segment(6).p1.x, 16);
+  RotatePath(path, 180, SubPathScope(SubPathInfo{}));  // no sub-path: nothing moves
+  EXPECT_EQ(path.segment(6).p1.x, 16);
+}
+
+TEST(PathTransforms, PointBoundsIncludeControlPoints) {
+  const PathBlock path = testing::Curve({0, 0}, {-5, 10}, {20, -7}, {10, 3});
+  const PointBounds b = PathPointBounds(path, WholePath(path));
+  EXPECT_EQ(b.minX, -5);
+  EXPECT_EQ(b.minY, -7);
+  EXPECT_EQ(b.maxX, 20);
+  EXPECT_EQ(b.maxY, 10);
+  EXPECT_TRUE(PathPointBounds(path, PathScope{}).empty);
 }
 
 using BoxFrameTest = EngineTest;

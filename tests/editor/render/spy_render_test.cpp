@@ -95,7 +95,7 @@ const EffectType kSpyEffect{"spy", NoEffectDefaults, SpyEffect};
 const StrokeType* const kStrokes[] = {&kSpyStroke, &kSpyStroke};
 const FillType* const kFills[] = {&kSpyFill, &kSpyFill};
 const EffectType* const kEffects[] = {&kSpyEffect};
-const HandlerTables kSpies{{kStrokes}, {kFills}, {kEffects}};
+const HandlerTables kSpies{{BlockFamily::kStroke, kStrokes}, {BlockFamily::kFill, kFills}, {BlockFamily::kEffect, kEffects}};
 
 class SpyRender : public ::testing::Test {
  protected:

@@ -8,23 +8,14 @@
 #include <cstring>
 
 #include "plat/kernel.h"
+#include "support/pillow.h"
 #include "support/temp_folder.h"
 
 namespace image_test {
 
 namespace {
 
-// A Python with PIL: Debian's own first, then whatever python3 the path offers.
-const char* PillowPython() {
-  static const char* python = [] () -> const char* {
-    for (const char* candidate : {"/usr/bin/python3", "python3"}) {
-      const std::string probe = std::string(candidate) + " -c 'import PIL' >/dev/null 2>&1";
-      if (std::system(probe.c_str()) == 0) return candidate;
-    }
-    return nullptr;
-  }();
-  return python;
-}
+using testing_support::PillowPython;
 
 RgbImage ParseRgb(const std::string& bytes) {
   RgbImage image;

@@ -131,6 +131,22 @@ TEST_F(DeviceContexts, AMemoryBitmapHoldsItsBitmapSelectedAndHandsItOver) {
   EXPECT_FALSE(failed.ok());
 }
 
+TEST_F(DeviceContexts, ABitmapsPixelsReadBackTopRowFirst) {
+  MemoryBitmap memory(HDC{}, 4, 3);
+  ASSERT_TRUE(memory.ok());
+  PatBlt(memory.dc(), 0, 0, 4, 3, WHITENESS);
+  SetPixel(memory.dc(), 3, 0, RGB(10, 20, 30));
+  SetPixel(memory.dc(), 0, 2, RGB(200, 100, 0));
+  const auto pixels = ReadBitmapPixels(memory.dc(), memory.bitmap());
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->width, 4);
+  EXPECT_EQ(pixels->height, 3);
+  EXPECT_EQ(ColorFromPixel(pixels->at(3, 0)), RGB(10, 20, 30));
+  EXPECT_EQ(ColorFromPixel(pixels->at(0, 2)), RGB(200, 100, 0));
+  EXPECT_EQ(ColorFromPixel(pixels->at(1, 1)), RGB(255, 255, 255));
+  EXPECT_FALSE(ReadBitmapPixels(memory.dc(), HBITMAP{}));
+}
+
 TEST_F(DeviceContexts, AttributesReturnTheirPreviousValues) {
   const HDC dc = CreateCompatibleDC(HDC{});
   EXPECT_EQ(SetROP2(dc, R2_NOT), R2_COPYPEN);

@@ -1,0 +1,10 @@
+// glyphwin's command line: the exports that run without a window.
+#pragma once
+
+namespace editor {
+
+// Runs the export the arguments ask for: 0 on success; on failure the message on
+// stderr and 1, or the usage and 2 for arguments it does not understand.
+int RunCommandLine(int argc, const char* const* argv);
+
+}  // namespace editor

@@ -1,0 +1,94 @@
+#include "batch/document_export.h"
+
+#include "batch/pdf_export.h"
+#include "document/document_file.h"
+#include "editor/interchange/bitmap_export.h"
+#include "editor/interchange/plexa_export.h"
+#include "editor/shell/editor_module.h"
+#include "editor/shell/settings.h"
+#include "plat/surface.h"
+#include "render/page_render.h"
+#include "resources/editor/strings.h"
+#include "vxcore.h"
+
+namespace editor {
+
+namespace {
+
+namespace res = resources;
+
+constexpr const char* kNoEngine = "Cannot Start The Imaging Engine";
+constexpr const char* kPageTooLarge = "Page Too Large For A Bitmap";
+constexpr const char* kNoWorkFile = "Cannot Create The Work File";
+constexpr const char* kBadResolution = "Resolution Out Of Range";
+
+// An engine context for the length of one export.
+struct EngineContext {
+  int16_t ctx = 0;
+  bool started = VX_START(&ctx) == 0;
+  ~EngineContext() {
+    if (started) VX_QUIT(&ctx);
+  }
+};
+
+// The open document for the length of one export.
+struct OpenDocument {
+  DocumentState doc;
+  bool started = StartDocument(doc);
+  ~OpenDocument() {
+    if (started) EndDocument(doc);
+  }
+};
+
+bool FitsABitmap(const PageLayout& page, int dpi) {
+  const BitmapSize size = PageBitmapSize(DisplayedPageSize(page.orientation, page.sizeX, page.sizeY), dpi);
+  return static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height) <= plat::kMaxSurfacePixels;
+}
+
+PlexaExport PlexaOf(int16_t ctx, const std::string& path, bool printFile, const DocumentState& doc,
+                    int16_t printSetflat) {
+  return PlexaExport{ctx, path, printFile, doc.page, printSetflat, nullptr};
+}
+
+std::string Export(const DocumentExport& request, int16_t ctx, DocumentState& doc) {
+  const int16_t printSetflat = ReadSetting(EditorModule(), SettingKey::kPrintSetflat);
+  switch (request.kind) {
+    case ExportKind::kPlexa:
+      return ExportPlexaFile(PlexaOf(ctx, request.output, request.printFile, doc, printSetflat), doc)
+                 ? ""
+                 : EditorString(res::kPlexaExportFailed);
+    case ExportKind::kPdf:
+      return ExportPdf(request.output, [&](const std::string& plx) {
+        return ExportPlexaFile(PlexaOf(ctx, plx, false, doc, printSetflat), doc);
+      });
+    case ExportKind::kBmp:
+    case ExportKind::kPng: {
+      if (!FitsABitmap(doc.page, request.dpi)) return kPageTooLarge;
+      const BitmapExport job{ctx,
+                             request.dpi,
+                             request.mono ? int16_t{1} : int16_t{2},
+                             request.kind == ExportKind::kBmp ? BitmapDestination::kBmpFile
+                                                              : BitmapDestination::kPngFile,
+                             request.output,
+                             plat::HWND{},
+                             doc.page,
+                             printSetflat};
+      return RenderPageBitmap(job, doc) ? "" : EditorString(res::kBitmapExportFailed);
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string ExportDocument(const DocumentExport& request) {
+  if (request.dpi < kMinExportDpi || request.dpi > kMaxExportDpi) return kBadResolution;
+  OpenDocument open;
+  if (!open.started) return kNoWorkFile;
+  if (!LoadDocument(open.doc, request.document)) return EditorString(res::kBadFileLoad);
+  EngineContext engine;
+  if (!engine.started) return kNoEngine;
+  return Export(request, engine.ctx, open.doc);
+}
+
+}  // namespace editor

@@ -1,0 +1,27 @@
+// A document exported headless, by the menu commands' own functions: its Plexa file,
+// its page as a BMP or PNG bitmap, or the Plexa file turned into PDF by Ghostscript.
+#pragma once
+
+#include <string>
+
+namespace editor {
+
+constexpr int kMinExportDpi = 1;
+constexpr int kMaxExportDpi = 2400;
+
+enum class ExportKind { kPlexa, kBmp, kPng, kPdf };
+
+struct DocumentExport {
+  ExportKind kind = ExportKind::kPng;
+  std::string document;
+  std::string output;
+  int dpi = 72;           // bitmaps
+  bool mono = false;      // BMP: one bit per pixel
+  bool printFile = false; // Plexa: "showpage" and the end-of-transmission character
+};
+
+// Loads the document and writes the export through a sibling renamed into place: "" on
+// success, else the message (the editor's own text); no partial output is ever left.
+std::string ExportDocument(const DocumentExport& request);
+
+}  // namespace editor
