@@ -5,8 +5,10 @@
 #include "editor/interchange/bitmap_export.h"
 #include "editor/interchange/plexa_export.h"
 #include "editor/shell/editor_module.h"
+#include "editor/shell/editor_state.h"
 #include "editor/shell/settings.h"
 #include "plat/surface.h"
+#include "render/handlers.h"
 #include "render/page_render.h"
 #include "resources/editor/strings.h"
 #include "vxcore.h"
@@ -16,11 +18,6 @@ namespace editor {
 namespace {
 
 namespace res = resources;
-
-constexpr const char* kNoEngine = "Cannot Start The Imaging Engine";
-constexpr const char* kPageTooLarge = "Page Too Large For A Bitmap";
-constexpr const char* kNoWorkFile = "Cannot Create The Work File";
-constexpr const char* kBadResolution = "Resolution Out Of Range";
 
 // An engine context for the length of one export.
 struct EngineContext {
@@ -63,7 +60,7 @@ std::string Export(const DocumentExport& request, int16_t ctx, DocumentState& do
       });
     case ExportKind::kBmp:
     case ExportKind::kPng: {
-      if (!FitsABitmap(doc.page, request.dpi)) return kPageTooLarge;
+      if (!FitsABitmap(doc.page, request.dpi)) return EditorString(res::kPageTooLarge);
       const BitmapExport job{ctx,
                              request.dpi,
                              request.mono ? int16_t{1} : int16_t{2},
@@ -81,13 +78,19 @@ std::string Export(const DocumentExport& request, int16_t ctx, DocumentState& do
 
 }  // namespace
 
+bool LoadExportDocument(DocumentState& doc, int16_t ctx, const std::string& path) {
+  char font[kFontNameChars + 1] = {};
+  VX_CURRENTFONT(ctx, font, static_cast<int16_t>(sizeof font));
+  return LoadDocument(doc, path, LoadedObjectDefaults(font));
+}
+
 std::string ExportDocument(const DocumentExport& request) {
-  if (request.dpi < kMinExportDpi || request.dpi > kMaxExportDpi) return kBadResolution;
+  if (request.dpi < kMinExportDpi || request.dpi > kMaxExportDpi) return EditorString(res::kResolutionOutOfRange);
   OpenDocument open;
-  if (!open.started) return kNoWorkFile;
-  if (!LoadDocument(open.doc, request.document)) return EditorString(res::kBadFileLoad);
+  if (!open.started) return EditorString(res::kWorkFileError);
   EngineContext engine;
-  if (!engine.started) return kNoEngine;
+  if (!engine.started) return EditorString(res::kEngineError);
+  if (!LoadExportDocument(open.doc, engine.ctx, request.document)) return EditorString(res::kBadFileLoad);
   return Export(request, engine.ctx, open.doc);
 }
 

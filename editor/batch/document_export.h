@@ -2,7 +2,10 @@
 // its page as a BMP or PNG bitmap, or the Plexa file turned into PDF by Ghostscript.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "document/document_file.h"
 
 namespace editor {
 
@@ -23,5 +26,9 @@ struct DocumentExport {
 // Loads the document and writes the export through a sibling renamed into place: "" on
 // success, else the message (the editor's own text); no partial output is ever left.
 std::string ExportDocument(const DocumentExport& request);
+
+// Loads a document for an export as the editor opens one, the engine context's current
+// font standing for the editor's.
+bool LoadExportDocument(DocumentState& doc, int16_t ctx, const std::string& path);
 
 }  // namespace editor

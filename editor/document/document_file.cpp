@@ -102,19 +102,21 @@ struct LoadedDocument {
   ObjectRecord last;
 };
 
-bool ReadObjects(ChunkedReader& in, const DocumentHeader& header, LoadedDocument& loaded) {
+bool ReadObjects(ChunkedReader& in, const DocumentHeader& header, const PrepareLoadedObject& prepare,
+                 LoadedDocument& loaded) {
   for (uint32_t i = 1; i <= header.objectCount; ++i) {
     const uint8_t* leading = in.take(kCompactHeaderBytes);
     CompactPrefix prefix;
     if (!leading || !ReadCompactPrefix(leading, header, prefix)) return false;
     const uint8_t* body = in.take(prefix.bodyBytes());
     if (!body || !ReadCompactBody(prefix, body, loaded.last)) return false;
+    if (prepare) prepare(loaded.last);
     if (!InsertWorkObject(loaded.work, i, loaded.last)) return false;
   }
   return true;
 }
 
-bool ReadDocument(plat::HFILE file, LoadedDocument& loaded) {
+bool ReadDocument(plat::HFILE file, const PrepareLoadedObject& prepare, LoadedDocument& loaded) {
   const int64_t size = plat::_llseek64(file, 0, plat::FILE_END);
   if (size < static_cast<int64_t>(kDocumentHeaderBytes) || plat::_llseek64(file, 0, plat::FILE_BEGIN) != 0)
     return false;
@@ -125,7 +127,7 @@ bool ReadDocument(plat::HFILE file, LoadedDocument& loaded) {
   const auto room = static_cast<uint64_t>(size) - kDocumentHeaderBytes;
   if (header.objectCount > room / kCompactHeaderBytes) return false;
   loaded.page = {header.orientation, header.pageSizeX, header.pageSizeY};
-  return ReadObjects(in, header, loaded);
+  return ReadObjects(in, header, prepare, loaded);
 }
 
 void TakeLoaded(DocumentState& doc, LoadedDocument& loaded) {
@@ -155,14 +157,14 @@ bool SaveDocument(DocumentState& doc, const std::string& path) {
   return true;
 }
 
-bool LoadDocument(DocumentState& doc, const std::string& path) {
+bool LoadDocument(DocumentState& doc, const std::string& path, const PrepareLoadedObject& prepare) {
   if (path.empty()) return false;
   const plat::HFILE file = plat::_lopen(path.c_str(), plat::OF_READ);
   if (file == plat::HFILE_ERROR) return false;
   LoadedDocument loaded;
   const bool created = CreateWorkFile(loaded.work);
   loaded.work.routines = doc.work.routines;
-  const bool ok = created && ReadDocument(file, loaded);
+  const bool ok = created && ReadDocument(file, prepare, loaded);
   plat::_lclose(file);
   if (!ok) {
     RemoveWorkFile(loaded.work);

@@ -1,5 +1,7 @@
 #include "render/handlers.h"
 
+#include <utility>
+
 #include "effects/effect_header.h"
 #include "effects/effects.h"
 #include "fills/fills.h"
@@ -49,6 +51,12 @@ bool SetEffectDefaults(int code, BlockBytes block, const EffectDefaultsInput& in
 
 void SetEffectHeaderDefaults(BlockBytes block, std::string_view fontName) {
   WriteEffectHeader(block, kTextEffectGroup, kDefaultEffectText, fontName);
+}
+
+PrepareLoadedObject LoadedObjectDefaults(std::string fontName) {
+  return [fontName = std::move(fontName)](ObjectRecord& object) {
+    if (object.effectType == 0) SetEffectHeaderDefaults(object.effect, fontName);
+  };
 }
 
 }  // namespace editor

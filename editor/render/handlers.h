@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "document/block_sizes.h"
+#include "document/document_file.h"
 #include "framework/type_rows.h"
 
 namespace editor {
@@ -56,5 +58,8 @@ bool SetEffectDefaults(int code, BlockBytes block, const EffectDefaultsInput& in
 // The common header's defaults for an object without an effect, so that choosing an
 // effect for it later starts from them and not from bytes another object left.
 void SetEffectHeaderDefaults(BlockBytes block, std::string_view fontName);
+// What a loaded document's objects need before use: those without an effect get the
+// common header's defaults with fontName, the editor's current font.
+PrepareLoadedObject LoadedObjectDefaults(std::string fontName);
 
 }  // namespace editor

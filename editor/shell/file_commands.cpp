@@ -9,6 +9,7 @@
 #include "editor/shell/editor_module.h"
 #include "editor/shell/main_window.h"
 #include "editor/shell/page_setup.h"
+#include "render/handlers.h"
 #include "resources/editor/menus.h"
 #include "resources/editor/strings.h"
 
@@ -55,7 +56,7 @@ void ShowReplacedDocument(EditorState& s) {
 // A loaded document is shown in WYSIWYG on the page its header gives.
 bool Load(EditorState& s, const std::string& name) {
   BusyCursor busy;
-  if (name.empty() || !LoadDocument(s.doc, name)) return false;
+  if (name.empty() || !LoadDocument(s.doc, name, LoadedObjectDefaults(s.currentFont))) return false;
   SetFileName(s, name.c_str());
   s.settings.pageOrient = static_cast<int16_t>(s.doc.page.orientation);
   s.settings.origPageSizeX = static_cast<int16_t>(s.doc.page.sizeX);

@@ -8,6 +8,7 @@
 
 #include "image/dib.h"
 #include "image/held_block.h"
+#include "plat/dib.h"
 #include "plat/gdi.h"
 #include "plat/kernel.h"
 #include "plat/record.h"
@@ -70,7 +71,7 @@ int16_t PlanLayout(const ReadFile& file, int64_t fileSize, FileLayout* layout) {
   if (headerBytes != kCoreHeaderBytes && headerBytes != kInfoHeaderBytes) return VX_ERR_BMPINVALID;
   if (headerBytes == kInfoHeaderBytes && !file.readAt(kFileHeaderBytes, header, headerBytes)) return VX_ERR_BMPFILE;
   DibHeader& h = layout->header;
-  if (!ReadDibHeader(header, headerBytes, &h) || !IsValidDibHeader(h)) return VX_ERR_BMPINVALID;
+  if (!ReadCoreOrInfoHeader(header, headerBytes, &h) || !IsValidDibHeader(h)) return VX_ERR_BMPINVALID;
 
   // A table of a 24-bit file is only a display hint; it is skipped.
   const uint64_t fileTableBytes = uint64_t{TableEntries(h)} * h.entryBytes();
@@ -87,33 +88,24 @@ int16_t PlanLayout(const ReadFile& file, int64_t fileSize, FileLayout* layout) {
 // Walks run-length data: false when a run or a delta leaves its row or the image, or
 // the data ends inside a code.
 bool IsWellFormedRle(const uint8_t* data, uint64_t size, const DibHeader& h) {
-  const bool fourBits = h.compression == kRleCompression4;
   const uint64_t width = static_cast<uint64_t>(h.width), rows = h.rows();
-  uint64_t x = 0, y = 0, at = 0;
-  while (at < size) {
-    if (at + 2 > size) return false;
-    const uint32_t count = data[at], code = data[at + 1];
-    at += 2;
-    if (count > 0) {  // a run of count pixels
-      if (y >= rows || x + count > width) return false;
-      x += count;
-    } else if (code == 0) {  // end of line
-      x = 0, ++y;
-    } else if (code == 1) {  // end of bitmap
-      return true;
-    } else if (code == 2) {  // delta
-      if (at + 2 > size) return false;
-      x += data[at], y += data[at + 1];
-      at += 2;
-      if (x > width || y >= rows) return false;
-    } else {  // code pixels given one by one, padded to a word
-      const uint64_t bytes = fourBits ? (code + 1) / 2 : code;
-      if (y >= rows || x + code > width || at + bytes > size) return false;
-      at += (bytes + 1) / 2 * 2;
-      x += code;
+  plat::RleWalker rle(data, static_cast<size_t>(size), h.compression == kRleCompression4);
+  plat::RleCode code;
+  while (rle.next(code)) {
+    switch (code.kind) {
+      case plat::RleCode::Run:
+        if (code.y >= rows || code.x + code.count > width) return false;
+        break;
+      case plat::RleCode::EndOfLine: break;
+      case plat::RleCode::Delta:
+        if (code.x + code.dx > width || code.y + code.dy >= rows) return false;
+        break;
+      case plat::RleCode::Literal:
+        if (code.y >= rows || code.x + code.count > width || code.present < code.needed) return false;
+        break;
     }
   }
-  return true;
+  return !rle.truncated();
 }
 
 void ReverseRows(uint8_t* bits, uint64_t rowBytes, uint64_t rows) {

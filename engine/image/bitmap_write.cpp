@@ -59,7 +59,7 @@ uint64_t ImageSizeToWrite(uint8_t* block, const DibHeader& h) {
 
 int16_t WriteDib(const char* path, const HeldBlock& header, const HeldBlock& bits) {
   DibHeader h;
-  if (!ReadDibHeader(header.data(), header.size(), &h) || !IsValidDibHeader(h)) return VX_ERR_BMPINVALID;
+  if (!ReadCoreOrInfoHeader(header.data(), header.size(), &h) || !IsValidDibHeader(h)) return VX_ERR_BMPINVALID;
   const uint64_t headerAndTable = h.size + uint64_t{TableEntries(h)} * h.entryBytes();
   const uint64_t imageSize = ImageSizeToWrite(header.data(), h);
   if (headerAndTable > header.size() || imageSize == 0 || imageSize > bits.size()) return VX_ERR_BMPINVALID;
@@ -99,7 +99,7 @@ int16_t VX_WRITEBITMAPFILE(plat::HDC dc, const char* path, plat::HBITMAP bitmap)
   const plat::UINT rows = static_cast<plat::UINT>(size.bmHeight);
   plat::GetDIBits(dc, bitmap, 0, rows, nullptr, info, plat::DIB_RGB_COLORS);
   DibHeader h;
-  if (!ReadDibHeader(header.data(), header.size(), &h) || !IsValidDibHeader(h)) return VX_ERR_BMPEMPTY;
+  if (!ReadCoreOrInfoHeader(header.data(), header.size(), &h) || !IsValidDibHeader(h)) return VX_ERR_BMPEMPTY;
   if (bits.allocate(RecordedImageSize(ComputedImageSize(h))) != VX_OK) return VX_ERR_MEMORY;
   if (plat::GetDIBits(dc, bitmap, 0, rows, bits.data(), info, plat::DIB_RGB_COLORS) != size.bmHeight)
     return VX_ERR_BMPEMPTY;

@@ -4,29 +4,9 @@
 
 namespace vx {
 
-bool ReadDibHeader(const uint8_t* block, size_t bytes, DibHeader* header) {
-  if (!block || bytes < kCoreHeaderBytes) return false;
-  plat::RecordReader in(block, bytes);
+bool ReadCoreOrInfoHeader(const uint8_t* block, size_t bytes, DibHeader* header) {
   DibHeader h;
-  h.size = in.u32();
-  if (h.size == kCoreHeaderBytes) {
-    h.width = in.u16();
-    h.height = in.u16();
-    h.planes = in.u16();
-    h.bitCount = in.u16();
-  } else if (h.size == kInfoHeaderBytes && bytes >= kInfoHeaderBytes) {
-    h.width = in.i32();
-    h.height = in.i32();
-    h.planes = in.u16();
-    h.bitCount = in.u16();
-    h.compression = in.u32();
-    h.imageSize = in.u32();
-    in.skip(8);  // resolutions
-    h.colorsUsed = in.u32();
-    h.colorsImportant = in.u32();
-  } else {
-    return false;
-  }
+  if (!plat::ReadDibHeader(block, bytes, &h) || (!h.core() && h.size != kInfoHeaderBytes)) return false;
   *header = h;
   return true;
 }
@@ -48,7 +28,7 @@ uint32_t TableEntries(const DibHeader& h) {
   return h.colorsUsed;
 }
 
-uint64_t DibRowBytes(const DibHeader& h) { return (h.bitCount * static_cast<uint64_t>(h.width) + 31) / 32 * 4; }
+uint64_t DibRowBytes(const DibHeader& h) { return plat::DibRowBytes(static_cast<uint64_t>(h.width), h.bitCount); }
 
 uint64_t ComputedImageSize(const DibHeader& h) { return DibRowBytes(h) * h.rows(); }
 

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "plat/dib.h"
+
 namespace vx {
 
-constexpr uint32_t kCoreHeaderBytes = 12;
-constexpr uint32_t kInfoHeaderBytes = 40;
+constexpr uint32_t kCoreHeaderBytes = plat::kDibCoreHeaderBytes;
+constexpr uint32_t kInfoHeaderBytes = plat::kDibInfoHeaderBytes;
 constexpr uint32_t kFileHeaderBytes = 14;
 constexpr uint32_t kRleCompression8 = 1;
 constexpr uint32_t kRleCompression4 = 2;
@@ -22,27 +24,11 @@ constexpr size_t kImageSizeField = 20;
 constexpr size_t kColorsUsedField = 32;
 constexpr size_t kColorsImportantField = 36;
 
-struct DibHeader {
-  uint32_t size = 0;  // 12 core, 40 information
-  int64_t width = 0;
-  int64_t height = 0;  // negative: rows top-down
-  uint32_t planes = 0;
-  uint32_t bitCount = 0;
-  uint32_t compression = 0;
-  uint32_t imageSize = 0;
-  uint32_t colorsUsed = 0;
-  uint32_t colorsImportant = 0;
-
-  bool core() const { return size == kCoreHeaderBytes; }
-  bool compressed() const { return compression != 0; }
-  uint64_t rows() const { return static_cast<uint64_t>(height < 0 ? -height : height); }
-  // Bytes of one colour entry: blue, green, red (and a reserved byte in information headers).
-  uint32_t entryBytes() const { return core() ? 3 : 4; }
-};
+using plat::DibHeader;
 
 // The header at the start of a block of `bytes` bytes; false when it is neither a core
 // nor an information header or the block is too short for it.
-bool ReadDibHeader(const uint8_t* block, size_t bytes, DibHeader* header);
+bool ReadCoreOrInfoHeader(const uint8_t* block, size_t bytes, DibHeader* header);
 
 // Planes 1; 1, 4, 8 or 24 bits; a positive width and a height other than 0; in an
 // information header a compression that fits the depth, an image size with any

@@ -27,7 +27,7 @@ Bgr EntryOf(const uint8_t* block, const DibHeader& h, uint32_t index) {
 
 // The header of a block whose colour table lies inside it.
 bool HeaderWithTable(const HeldBlock& block, DibHeader* h) {
-  return ReadDibHeader(block.data(), block.size(), h) &&
+  return ReadCoreOrInfoHeader(block.data(), block.size(), h) &&
          h->size + static_cast<uint64_t>(TableEntries(*h)) * h->entryBytes() <= block.size();
 }
 
@@ -97,7 +97,7 @@ plat::HPALETTE VX_CREATEDIBPALETTE(plat::HGLOBAL header) {
 int32_t VX_GETDIBWHITESTINDEX(const void* header) {
   DibHeader h;
   const auto* block = static_cast<const uint8_t*>(header);
-  if (!ReadDibHeader(block, kInfoHeaderBytes, &h)) return -1;
+  if (!ReadCoreOrInfoHeader(block, kInfoHeaderBytes, &h)) return -1;
   const uint32_t entries = EntriesToSearch(h);
   if (entries == 0) return -1;
   uint32_t best = 0;

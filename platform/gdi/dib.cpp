@@ -8,6 +8,7 @@
 #include "gdi/blit.h"
 #include "gdi/objects.h"
 #include "gdi/palette.h"
+#include "plat/dib.h"
 #include "plat/record.h"
 
 namespace plat::gdi {
@@ -26,66 +27,40 @@ void Write32(uint8_t* p, uint32_t v) {
   Write16(p + 2, v >> 16);
 }
 
+// Information headers longer than this are refused.
+constexpr uint32_t kLargestInfoHeaderBytes = 1024;
+
 size_t RowBytes(int32_t width, int32_t bits) {
-  return (static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32 * 4;
+  return static_cast<size_t>(DibRowBytes(static_cast<uint64_t>(width), static_cast<uint32_t>(bits)));
 }
 
 bool ValidCompression(uint32_t compression, int32_t bits) {
   return compression == BI_RGB || (compression == BI_RLE8 && bits == 8) || (compression == BI_RLE4 && bits == 4);
 }
 
-// Writes the pixels of a run-length row into `indices` (rows bottom-up).
-class RleDecoder {
- public:
-  RleDecoder(const DibFormat& f, const uint8_t* data, size_t size, std::vector<uint8_t>& indices)
-      : f_(f), data_(data), size_(size), indices_(indices) {}
-
-  void run() {
-    const bool four = f_.compression == BI_RLE4;
-    while (y_ < f_.height && pos_ + 2 <= size_) {
-      const uint32_t count = data_[pos_], value = data_[pos_ + 1];
-      pos_ += 2;
-      if (count > 0) {
-        for (uint32_t i = 0; i < count; ++i) put(four ? (i % 2 ? value & 15 : value >> 4) : value);
-      } else if (value == 0) {
-        x_ = 0, ++y_;
-      } else if (value == 1) {
-        return;
-      } else if (value == 2) {
-        if (pos_ + 2 > size_) return;
-        x_ += data_[pos_], y_ += data_[pos_ + 1];
-        pos_ += 2;
-      } else {
-        absolute(value, four);
+// Writes the pixels of run-length data into `indices` (rows bottom-up), stopping at
+// the image's last row; pixels beyond a row's end are dropped.
+void DecodeRle(const DibFormat& f, const uint8_t* data, size_t size, std::vector<uint8_t>& indices) {
+  const bool four = f.compression == BI_RLE4;
+  const uint64_t width = static_cast<uint64_t>(f.width), height = static_cast<uint64_t>(f.height);
+  const auto put = [&](uint64_t x, uint64_t y, uint32_t index) {
+    if (x < width && y < height) indices[y * width + x] = static_cast<uint8_t>(index);
+  };
+  RleWalker rle(data, size, four);
+  RleCode code;
+  while (rle.y() < height && rle.next(code)) {
+    if (code.kind == RleCode::Run) {
+      for (uint32_t i = 0; i < code.count; ++i)
+        put(code.x + i, code.y, four ? (i % 2 ? code.value & 15 : code.value >> 4) : code.value);
+    } else if (code.kind == RleCode::Literal) {
+      for (uint32_t i = 0; i < code.count; ++i) {
+        const size_t at = four ? i / 2 : i;
+        if (at >= code.present) break;
+        put(code.x + i, code.y, four ? (i % 2 ? code.pixels[at] & 15 : code.pixels[at] >> 4) : code.pixels[at]);
       }
     }
   }
-
- private:
-  void absolute(uint32_t count, bool four) {
-    const size_t bytes = four ? (count + 1) / 2 : count;
-    const size_t padded = (bytes + 1) / 2 * 2;
-    for (uint32_t i = 0; i < count; ++i) {
-      const size_t at = pos_ + (four ? i / 2 : i);
-      if (at >= size_) break;
-      put(four ? (i % 2 ? data_[at] & 15 : data_[at] >> 4) : data_[at]);
-    }
-    pos_ += padded;
-  }
-  void put(uint32_t index) {
-    if (x_ < static_cast<uint32_t>(f_.width) && y_ < f_.height)
-      indices_[static_cast<size_t>(y_) * static_cast<size_t>(f_.width) + x_] = static_cast<uint8_t>(index);
-    ++x_;
-  }
-
-  const DibFormat& f_;
-  const uint8_t* data_;
-  size_t size_;
-  std::vector<uint8_t>& indices_;
-  size_t pos_ = 0;
-  uint32_t x_ = 0;
-  int32_t y_ = 0;
-};
+}
 
 Pixel UncompressedPixel(const DibFormat& f, const uint8_t* row, int32_t x) {
   switch (f.bitCount) {
@@ -148,31 +123,17 @@ int32_t BitmapDepthFor(HDC dc) {
 }  // namespace
 
 bool ParseDib(const void* info, DibFormat& f) {
-  if (!info) return false;
+  DibHeader h;
+  if (!info || !ReadDibHeader(static_cast<const uint8_t*>(info), kDibInfoHeaderBytes, &h)) return false;
+  if (h.size > kLargestInfoHeaderBytes) return false;
   const auto* p = static_cast<const uint8_t*>(info);
-  f.headerBytes = Read32(p);
-  uint32_t planes = 0, usedColors = 0, imageSize = 0;
-  int64_t height = 0;
-  if (f.headerBytes == 12) {
-    RecordReader in(p + 4, 8);
-    f.core = true;
-    f.width = in.u16();
-    height = in.u16();
-    planes = in.u16();
-    f.bitCount = in.u16();
-  } else if (f.headerBytes >= 40 && f.headerBytes <= 1024) {
-    RecordReader in(p + 4, 36);
-    f.width = in.i32();
-    height = in.i32();
-    planes = in.u16();
-    f.bitCount = in.u16();
-    f.compression = in.u32();
-    imageSize = in.u32();
-    in.skip(8);  // resolutions
-    usedColors = in.u32();
-  } else {
-    return false;
-  }
+  f.headerBytes = h.size;
+  f.core = h.core();
+  f.width = static_cast<int32_t>(h.width);
+  f.bitCount = static_cast<int32_t>(h.bitCount);
+  f.compression = h.compression;
+  const uint32_t planes = h.planes, usedColors = h.colorsUsed, imageSize = h.imageSize;
+  const int64_t height = h.height;
   f.topDown = height < 0;
   f.height = static_cast<int32_t>(height < 0 ? -height : height);
   if (planes != 1 || f.width <= 0 || f.height <= 0) return false;
@@ -198,7 +159,7 @@ std::vector<Pixel> DecodeDib(const DibFormat& f, const uint8_t* bits, size_t byt
   const auto topRow = [&](int32_t dibRow) { return static_cast<size_t>(f.topDown ? dibRow : f.height - 1 - dibRow); };
   if (f.compression != BI_RGB) {
     std::vector<uint8_t> indices(out.size(), 0);
-    RleDecoder(f, bits, bytes, indices).run();
+    DecodeRle(f, bits, bytes, indices);
     for (int32_t row = 0; row < f.height; ++row)
       for (size_t x = 0; x < width; ++x)
         out[topRow(row) * width + x] = f.table[indices[static_cast<size_t>(row) * width + x]];
@@ -216,6 +177,33 @@ std::vector<Pixel> DecodeDib(const DibFormat& f, const uint8_t* bits, size_t byt
 }  // namespace plat::gdi
 
 namespace plat {
+
+bool ReadDibHeader(const uint8_t* block, size_t bytes, DibHeader* header) {
+  if (!block || bytes < kDibCoreHeaderBytes) return false;
+  RecordReader in(block, bytes);
+  DibHeader h;
+  h.size = in.u32();
+  if (h.size == kDibCoreHeaderBytes) {
+    h.width = in.u16();
+    h.height = in.u16();
+    h.planes = in.u16();
+    h.bitCount = in.u16();
+  } else if (h.size >= kDibInfoHeaderBytes && bytes >= kDibInfoHeaderBytes) {
+    h.width = in.i32();
+    h.height = in.i32();
+    h.planes = in.u16();
+    h.bitCount = in.u16();
+    h.compression = in.u32();
+    h.imageSize = in.u32();
+    in.skip(8);  // resolutions
+    h.colorsUsed = in.u32();
+    h.colorsImportant = in.u32();
+  } else {
+    return false;
+  }
+  *header = h;
+  return true;
+}
 
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
                        UINT usage) {

@@ -84,6 +84,8 @@ const plat::StringEntry kEditorStrings[] = {
     {240, "Work File Error"},
     {241, "Window Creation Error"},
     {242, "File Save Failed"},
+    {243, "Resolution Out Of Range"},
+    {244, "Page Too Large For A Bitmap"},
     {250, "Plexa Export Failed"},
     {251, "Bitmap Export Failed"},
 };

@@ -72,10 +72,12 @@ constexpr UINT kShapePageSize = 223;
 constexpr UINT kMakeImportFile = 225;
 constexpr UINT kMakePrintFile = 226;
 constexpr UINT kExportPlexaTitle = 227;
-// Failures the start-up and the file commands report beyond the ones above.
+// Failures the start-up, the file commands and the exports report beyond the ones above.
 constexpr UINT kWorkFileError = 240;
 constexpr UINT kWindowError = 241;
 constexpr UINT kSaveFailed = 242;
+constexpr UINT kResolutionOutOfRange = 243;
+constexpr UINT kPageTooLarge = 244;
 constexpr UINT kPlexaExportFailed = 250;
 constexpr UINT kBitmapExportFailed = 251;
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "batch/document_export.h"
 #include "document/document_file.h"
 #include "support/replace_cases.h"
 #include "support/temp_folder.h"
@@ -88,6 +89,7 @@ TEST(ExportPng, FailuresSayWhyAndLeaveTheOutputAsItWas) {
     std::string arguments;
     int exitCode;
     std::string message;
+    std::string environment = "";
   };
   const Case cases[] = {
       {"--export-png " + Quoted(bad) + " " + Quoted(out), 1, "Bad File Load"},
@@ -95,6 +97,8 @@ TEST(ExportPng, FailuresSayWhyAndLeaveTheOutputAsItWas) {
       {"--export-png " + Quoted(good) + " " + Quoted(out) + " --dpi 0", 1, "Resolution Out Of Range"},
       {"--export-png " + Quoted(good) + " " + Quoted(out) + " --dpi 2400", 1, "Page Too Large For A Bitmap"},
       {"--export-png " + Quoted(good) + " " + Quoted(folder.file("no/such/folder.png")), 1, "Bitmap Export Failed"},
+      {"--export-png " + Quoted(good) + " " + Quoted(out), 1, "Work File Error",
+       "TMPDIR=" + Quoted(folder.file("no/such/folder"))},
       {"--export-png " + Quoted(good) + " " + Quoted(out) + " --dpi 7x", 2, "usage: glyphwin"},
       {"--export-png " + Quoted(good), 2, "usage: glyphwin"},
       {"--export-png", 2, "usage: glyphwin"},
@@ -102,12 +106,36 @@ TEST(ExportPng, FailuresSayWhyAndLeaveTheOutputAsItWas) {
   };
   for (const Case& c : cases) {
     testing_support::WriteFileBytes(out, "the old picture");
-    const ProgramRun run = Glyphwin(folder, c.arguments);
+    const ProgramRun run = Glyphwin(folder, c.arguments, c.environment);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << ": " << run.errors;
     EXPECT_EQ(ReadFileBytes(out), "the old picture") << c.arguments;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.file("no/such/folder.png")));
+}
+
+// The export loads as the editor opens: an object without an effect gets the common
+// header's defaults with the engine's current font, not the bytes another object left.
+TEST(ExportPng, TheLoadGivesObjectsWithoutEffectTheHeaderDefaults) {
+  testing_support::TempFolder folder;
+  const std::string gyf = folder.file("effects.gyf");
+  const auto [headline, bare] = testing::HeadlineAndBareObjects();
+  ASSERT_TRUE(SaveObjects({headline, bare}, kFixturePage, gyf));
+  int16_t ctx = 0;
+  ASSERT_EQ(VX_START(&ctx), 0);
+  char font[256] = {};
+  VX_CURRENTFONT(ctx, font, static_cast<int16_t>(sizeof font));
+  DocumentState doc;
+  ASSERT_TRUE(StartDocument(doc));
+  EXPECT_TRUE(LoadExportDocument(doc, ctx, gyf));
+  ObjectRecord first, second;
+  EXPECT_TRUE(ReadObject(doc, 1, first));
+  EXPECT_TRUE(ReadObject(doc, 2, second));
+  EXPECT_TRUE(SameObject(first, headline)) << "an object with an effect is kept as stored";
+  EXPECT_TRUE(SameObject(second, doc.object));
+  EXPECT_EQ(second.effect, testing::HeaderDefaults(font));
+  EndDocument(doc);
+  VX_QUIT(&ctx);
 }
 
 TEST(ExportPlexa, TheCommandLineWritesWhatTheMenuCommandWrites) {

@@ -111,6 +111,23 @@ TEST_F(DocumentFiles, ASquareKeepsItsFrameAndALassoRegionIsNotSaved) {
   EXPECT_EQ(doc.object.path.frame, square.path.frame);
 }
 
+TEST_F(DocumentFiles, ThePreparationSeesEveryObjectInOrderAndWhatItMakesIsStored) {
+  Add(LineObject(1, 2, 3, 4));
+  Add(LineObject(5, 6, 7, 8));
+  const std::string path = folder.file("prepared.gyf");
+  ASSERT_TRUE(SaveDocument(doc, path));
+  std::vector<double> seen;
+  ASSERT_TRUE(LoadDocument(doc, path, [&](ObjectRecord& object) {
+    seen.push_back(object.path.segment(1).p1.x);
+    object.effect[0] = 7;
+  }));
+  EXPECT_EQ(seen, (std::vector<double>{1, 5}));
+  ObjectRecord first;
+  ASSERT_TRUE(ReadObject(doc, 1, first));
+  EXPECT_EQ(first.effect[0], 7);
+  EXPECT_EQ(doc.object.effect[0], 7) << "the current object too";
+}
+
 TEST_F(DocumentFiles, LoadTakesThePageFromTheFileAndEmptiesTheUndoRecord) {
   Add(LineObject(1, 2, 3, 4));
   Add(LineObject(5, 6, 7, 8));

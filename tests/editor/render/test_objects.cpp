@@ -83,6 +83,22 @@ ObjectRecord Stroked(const PathBlock& path, double strokeWidth) {
   return object;
 }
 
+std::pair<ObjectRecord, ObjectRecord> HeadlineAndBareObjects() {
+  ObjectRecord headline = Stroked(Polyline({{10, 10}, {90, 10}}, false), 1);
+  headline.effectType = 1;
+  SetEffectDefaults(1, headline.effect, EffectDefaultsInput{"Liberation Serif", true});
+  WriteText(headline.effect, 290, "Hello");
+  ObjectRecord bare = Stroked(Polyline({{10, 50}, {90, 50}}, false), 1);
+  bare.effect = headline.effect;
+  return {headline, bare};
+}
+
+EffectBlock HeaderDefaults(std::string_view fontName) {
+  EffectBlock block{};
+  SetEffectHeaderDefaults(block, fontName);
+  return block;
+}
+
 std::vector<NamedPage> FixturePages() {
   return {
       {"line", {Stroked(Polyline({{10, 10}, {150, 110}}, false), 3)}},

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "document/records.h"
@@ -37,6 +39,12 @@ struct NamedPage {
 std::vector<NamedPage> FixturePages();
 constexpr int kPageWidth = 160;
 constexpr int kPageHeight = 120;
+
+// A Headline with its own text and font, and an object without an effect whose block
+// still holds the Headline's bytes, as the buffers another object filled leave it.
+std::pair<ObjectRecord, ObjectRecord> HeadlineAndBareObjects();
+// An effect block holding nothing but the common header's defaults with fontName.
+EffectBlock HeaderDefaults(std::string_view fontName);
 
 // The objects rendered on a portrait page of kPageWidth × kPageHeight points at dpi.
 std::unique_ptr<plat::Surface> RenderObjects(const std::vector<ObjectRecord>& objects, int dpi);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "resources/editor/menus.h"
 #include "resources/editor/strings.h"
 #include "support/temp_folder.h"
+#include "test_objects.h"
 #include "vxcore.h"
 
 namespace {
@@ -348,6 +350,37 @@ TEST_F(EditorStartTest, TheSampleDocumentOpensAtStartInWysiwyg) {
   OpenDocumentAtStart(state(), folder.file("missing.gyf").c_str());
   EXPECT_EQ(announced, std::vector<std::string>{"Bad File Load"});
   EXPECT_EQ(ObjectCount(state().doc), 8u) << "the open document stays";
+}
+
+// Both ways in give an object without an effect the common header's defaults with the
+// editor's font, never the bytes another object left; an object with an effect is kept.
+TEST_F(EditorFileTest, OpenedObjectsWithoutEffectGetTheHeaderDefaults) {
+  const auto [headline, bare] = editor::testing::HeadlineAndBareObjects();
+  ASSERT_TRUE(AddObject(state().doc, headline));
+  ASSERT_TRUE(AddObject(state().doc, bare));
+  const uint32_t count = ObjectCount(state().doc);
+  const std::string path = folder.file("effects.gyf");
+  saveAs(path);
+  ASSERT_NE(std::string(state().currentFont), "");
+  const std::function<void()> openers[] = {
+      [&] {
+        session.nextOpenFile(path);
+        command(cmd::kOpen);
+      },
+      [&] { OpenDocumentAtStart(state(), path.c_str()); },
+  };
+  for (const auto& open : openers) {
+    command(cmd::kNew);
+    open();
+    ASSERT_EQ(ObjectCount(state().doc), count);
+    editor::ObjectRecord first, second;
+    EXPECT_TRUE(ReadObject(state().doc, count - 1, first));
+    EXPECT_TRUE(ReadObject(state().doc, count, second));
+    EXPECT_TRUE(SameObject(first, headline));
+    EXPECT_TRUE(SameObject(second, state().doc.object)) << "the current object is the stored one";
+    EXPECT_EQ(second.effect, editor::testing::HeaderDefaults(state().currentFont));
+  }
+  EXPECT_TRUE(announced.empty());
 }
 
 // A cancelled Save As must not leave a named document unnamed.
