@@ -52,7 +52,7 @@ void AppendSurfaceRectangle(EngineContext& c, plat::HDC dc) {
   AppendLineTo(c, {b.x, a.y});
   AppendLineTo(c, b);
   AppendLineTo(c, {a.x, b.y});
-  Path(c).close();
+  Path(c).append({kClosePath, {}});
 }
 
 }  // namespace

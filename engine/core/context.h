@@ -78,6 +78,7 @@ struct EngineContext {
   LockedBlock EpsFileBuffer;
   plat::RECT LastPolygonBox{};  // box of the device polygons last painted
   const OutputOps* Output = &kRasterOutput;  // EPS from VX_OUTPUTEPSFILE to VX_ENDEPSOUTPUT
+  uint32_t RefusedElements = 0;  // path elements the path store could not take, ever
 
   GState& current() { return GStates[Level - 1]; }
   const GState& current() const { return GStates[Level - 1]; }

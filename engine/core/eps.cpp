@@ -252,7 +252,7 @@ int16_t VX_COMMENT(int16_t ctx, const char* text) {
   EngineContext* c = ContextOf(ctx);
   if (!c || !EpsActive(*c)) return VX_ERR_EPSFILE;
   bool written = false;
-  PaintOrRunShort(*c, [&] { written = plat::TextWriteLine(c->EpsFile, Cut(text, kMaxComment)); });
+  PaintOrRunShort(ctx, [&] { written = plat::TextWriteLine(c->EpsFile, Cut(text, kMaxComment)); });
   return written ? VX_OK : VX_ERR_EPSFILE;
 }
 

@@ -86,7 +86,10 @@ void FlattenPath(EngineContext& c) {
   GState& g = c.current();
   if (g.PathEnd == g.PathStart) return;
   const FlattenedPath flat = FlattenIntoWorkStore(c);
-  if (!flat.fits) return;
+  if (!flat.fits) {
+    ++c.RefusedElements;
+    return;
+  }
   Path(c).replace(c.workStore(), flat.end, {0, flat.lastKind, flat.subpathStart, flat.last});
 }
 

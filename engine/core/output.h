@@ -32,15 +32,19 @@ struct OutputOps {
 extern const OutputOps kRasterOutput;
 extern const OutputOps kEpsOutput;
 
-// Runs one call of the context's output. Memory that runs out leaves the call
-// unfinished rather than escaping the export; it fails an EPS file, which
-// VX_ENDEPSOUTPUT then reports.
+// Runs one call of the context's output, or the body of another export that
+// allocates: memory that runs out leaves the call unfinished rather than escaping the
+// export, and fails the EPS file of ctx, which VX_ENDEPSOUTPUT then reports. False
+// then. The context is looked up again: a client procedure may have quit it.
 template <class Paint>
-void PaintOrRunShort(EngineContext& c, Paint&& paint) {
+bool PaintOrRunShort(int16_t ctx, Paint&& paint) {
   try {
     paint();
+    return true;
   } catch (const std::bad_alloc&) {
-    if (plat::IsOpen(c.EpsFile)) c.EpsFile.failed = true;
+    EngineContext* c = ContextOf(ctx);
+    if (c && plat::IsOpen(c->EpsFile)) c->EpsFile.failed = true;
+    return false;
   }
 }
 

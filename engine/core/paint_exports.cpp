@@ -19,14 +19,14 @@ double StrokeComponent(double v, int16_t range255) {
 void Fill(int16_t ctx, plat::HDC dc, int16_t rule, bool keepPath) {
   EngineContext* c = ContextOf(ctx);
   if (!c) return;
-  PaintOrRunShort(*c, [&] { c->Output->fill(*c, dc, rule); });
+  PaintOrRunShort(ctx, [&] { c->Output->fill(*c, dc, rule); });
   if (!keepPath) VX_NEWPATH(ctx);
 }
 
 void Stroke(int16_t ctx, plat::HDC dc, bool keepPath) {
   EngineContext* c = ContextOf(ctx);
   if (!c) return;
-  PaintOrRunShort(*c, [&] { c->Output->stroke(*c, dc); });
+  PaintOrRunShort(ctx, [&] { c->Output->stroke(*c, dc); });
   if (!keepPath) VX_NEWPATH(ctx);
 }
 
@@ -52,7 +52,7 @@ void VX_FILL_STROKE(int16_t ctx, plat::HDC dc, int16_t rule, double c1, double c
   const double bytes[4] = {StrokeComponent(c1, range255), StrokeComponent(c2, range255),
                            StrokeComponent(c3, range255), StrokeComponent(c4, range255)};
   RememberStroke(*c, model, bytes);
-  PaintOrRunShort(*c, [&] { c->Output->fillStroke(*c, dc, rule); });
+  PaintOrRunShort(ctx, [&] { c->Output->fillStroke(*c, dc, rule); });
   if (clearPath == 1) VX_NEWPATH(ctx);
 }
 
@@ -62,7 +62,7 @@ void VX_STROKE_KEEPPATH(int16_t ctx, plat::HDC dc) { Stroke(ctx, dc, true); }
 
 void VX_ERASEPAGE(int16_t ctx, plat::HDC dc) {
   EngineContext* c = ContextOf(ctx);
-  if (c) PaintOrRunShort(*c, [&] { c->Output->erasePage(*c, dc); });
+  if (c) PaintOrRunShort(ctx, [&] { c->Output->erasePage(*c, dc); });
 }
 
 }  // extern "C"

@@ -21,12 +21,14 @@ void Path::add(const PathElement& e) {
   g_.LastElement = e.kind;
 }
 
+bool Path::refuse() {
+  if (refused_) ++*refused_;
+  return false;
+}
+
 bool Path::append(const PathElement& e) {
-  if (e.kind == kClosePath) {
-    close();
-    return true;
-  }
-  if (!PointElementFits(g_.PathEnd, ElementCost(e.kind))) return false;
+  if (e.kind == kClosePath) return close() || refuse();
+  if (!PointElementFits(g_.PathEnd, ElementCost(e.kind))) return refuse();
   if (e.kind == kMoveTo) {
     if (g_.LastElement == kMoveTo) g_.PathEnd = static_cast<int16_t>(g_.PathEnd - ElementCost(kMoveTo));
     add(e);
@@ -38,11 +40,13 @@ bool Path::append(const PathElement& e) {
   return true;
 }
 
-void Path::close() {
-  if (g_.LastElement == kClosePath || !g_.hasCurrentPoint() || !ByteElementFits(g_.PathEnd)) return;
+bool Path::close() {
+  if (g_.LastElement == kClosePath || !g_.hasCurrentPoint()) return true;
+  if (!ByteElementFits(g_.PathEnd)) return false;
   g_.PathEnd = store_.append(g_.PathEnd, {kClosePath, {}});
   g_.CurrentPoint = g_.SubpathStart;
   g_.LastElement = kClosePath;
+  return true;
 }
 
 void Path::clear() {
@@ -157,7 +161,7 @@ void VX_RCURVETO(int16_t ctx, double dx1, double dy1, double dx2, double dy2, do
 }
 
 void VX_CLOSEPATH(int16_t ctx) {
-  if (EngineContext* c = ContextOf(ctx)) Path(*c).close();
+  if (EngineContext* c = ContextOf(ctx)) Path(*c).append({kClosePath, {}});
 }
 
 void VX_PATHFORALL(int16_t ctx, VxPointProc moveProc, VxPointProc lineProc, VxCurveProc curveProc,

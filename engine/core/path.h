@@ -22,14 +22,16 @@ struct PathMark {
 class Path {
  public:
   Path(ElementStore& store, GState& g) : store_(store), g_(g) {}
-  // The current level's path.
-  explicit Path(EngineContext& c) : Path(c.PathStore, c.current()) {}
+  // The current level's path; the elements the store refuses are counted in the
+  // context's RefusedElements.
+  explicit Path(EngineContext& c) : store_(c.PathStore), g_(c.current()), refused_(&c.RefusedElements) {}
 
   // Appends an element in device space: false when it does not fit the store or (lineto,
   // curveto) there is no current point. A moveto straight after a moveto replaces it;
   // a closepath is left out after a closepath or without a current point.
   bool append(const PathElement& e);
-  void close();
+  // False when the closepath does not fit the store.
+  bool close();
   void clear();
   // Removes a trailing moveto; true when what is left is long enough to paint (a moveto
   // and one segment at least).
@@ -62,9 +64,11 @@ class Path {
 
  private:
   void add(const PathElement& e);
+  bool refuse();
 
   ElementStore& store_;
   GState& g_;
+  uint32_t* refused_ = nullptr;
 };
 
 // Each appends one element at user point(s) through the CTM, as Path::append does.

@@ -5,6 +5,7 @@
 #include "dialogs/chooser.h"
 #include "dialogs/color_logic.h"
 #include "core/library.h"
+#include "core/output.h"
 #include "resources/engine/chooser_dialogs.h"
 
 namespace vx::dialogs {
@@ -164,8 +165,12 @@ int16_t VX_SELECTCOLORDLG(plat::HWND owner, ColorStruct* color, LoadColorProc lo
   record.loadColorData = loadColorData;
   record.sourceModel = color->model;
   if (record.color.model == VX_MODEL_CMYK) VX_COLORCORRECTCMYK(&record.color);
-  const int result = plat::DialogBoxParam(vx::TheLibrary().module, "COLORBOX", owner, ColorBoxProc,
-                                          reinterpret_cast<plat::LPARAM>(&record));
+  int result = 0;
+  // No engine context; memory that runs out ends the chooser as a cancel.
+  vx::PaintOrRunShort(0, [&] {
+    result = plat::DialogBoxParam(vx::TheLibrary().module, "COLORBOX", owner, ColorBoxProc,
+                                  reinterpret_cast<plat::LPARAM>(&record));
+  });
   if (result != plat::IDOK) return 0;
   *color = record.color;
   return 1;

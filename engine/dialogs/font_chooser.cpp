@@ -6,6 +6,7 @@
 #include "dialogs/chooser.h"
 #include "dialogs/font_logic.h"
 #include "core/library.h"
+#include "core/output.h"
 #include "plat/gdi.h"
 #include "plat/kernel.h"
 #include "resources/engine/chooser_dialogs.h"
@@ -213,14 +214,18 @@ plat::LRESULT VX_FONTSAMPLEPROC(plat::HWND window, plat::UINT message, plat::WPA
 int16_t VX_SELECTFONTDLG(plat::HWND owner, int16_t ctx, FontChoice* choice, LoadColorProc loadColor,
                          intptr_t loadColorData) {
   if (!choice || VX_GSAVE(ctx) != VX_OK) return 0;
-  const std::string callersFont = CurrentFontName(ctx);
-  FontChooserRecord record = MakeFontChooserRecord(ctx, *choice, loadColor, loadColorData);
-  const int result = plat::DialogBoxParam(vx::TheLibrary().module, "TYPEBOX", owner, TypeBoxProc,
-                                          reinterpret_cast<plat::LPARAM>(&record));
-  if (result == plat::IDOK) WriteBackFontChoice(record, choice);
-  // A restore onto another font name would take the caller's paint type back to 1.
-  if (!callersFont.empty() && CurrentFontName(ctx) != callersFont)
-    VX_FINDFONTSETFONT(ctx, callersFont.c_str(), static_cast<int16_t>(callersFont.size()));
+  int result = 0;
+  // Memory that runs out ends the chooser as a cancel.
+  vx::PaintOrRunShort(ctx, [&] {
+    const std::string callersFont = CurrentFontName(ctx);
+    FontChooserRecord record = MakeFontChooserRecord(ctx, *choice, loadColor, loadColorData);
+    result = plat::DialogBoxParam(vx::TheLibrary().module, "TYPEBOX", owner, TypeBoxProc,
+                                  reinterpret_cast<plat::LPARAM>(&record));
+    if (result == plat::IDOK) WriteBackFontChoice(record, choice);
+    // A restore onto another font name would take the caller's paint type back to 1.
+    if (!callersFont.empty() && CurrentFontName(ctx) != callersFont)
+      VX_FINDFONTSETFONT(ctx, callersFont.c_str(), static_cast<int16_t>(callersFont.size()));
+  });
   VX_GRESTORE(ctx);
   return result == plat::IDOK ? 1 : 0;
 }

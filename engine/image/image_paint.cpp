@@ -17,7 +17,7 @@ void PaintImage(int16_t ctx, plat::HDC dc, plat::HBITMAP bitmap, plat::HPALETTE 
     const ImageSource source(dc, bitmap, palette);
     EngineContext* c = ContextOf(ctx);
     if (!c || !source.paintable()) return;
-    PaintOrRunShort(*c, [&] { c->Output->image(*c, dc, source, job); });
+    PaintOrRunShort(ctx, [&] { c->Output->image(*c, dc, source, job); });
   } catch (const std::bad_alloc&) {
   }
 }

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "core/context.h"
 #include "plat/gdi.h"
 #include "scene/verbs.h"
 #include "vxcore.h"
@@ -47,11 +48,9 @@ std::unique_ptr<plat::Surface> Canvas::surface() const { return plat::ReadBitmap
 
 namespace {
 
-// Whether the path element a verb appends fits the path store; a refused one is an error.
-bool ElementFits(const Runner& runner, const Verb& verb) {
-  if (verb.element == kNoElement) return true;
-  const int end = VX_CURRENTGSTACKPTR(runner.ctx);
-  return verb.element == kClosePath ? ByteElementFits(end) : PointElementFits(end, ElementCost(verb.element));
+// The path elements the context's path store has refused so far.
+uint32_t RefusedElements(const Runner& runner) {
+  return static_cast<const EngineContext*>(VX_GETBACKDOOR(runner.ctx))->RefusedElements;
 }
 
 std::string BitmapError(const Scene& scene) {
@@ -68,9 +67,11 @@ std::string WriteError(const std::string& path, int error) {
 bool RunOperations(Runner& runner, const Scene& scene) {
   for (const Operation& op : scene.operations) {
     runner.text = op.text;
-    if (!ElementFits(runner, *op.verb))
+    const uint32_t refused = RefusedElements(runner);
+    if (op.verb->run) op.verb->run(runner, op.operands.data());
+    // The first element a verb could not add ends the run, however many it adds.
+    if (runner.error.empty() && RefusedElements(runner) != refused)
       runner.error = std::string("the path is full: '") + op.verb->name + "' does not fit";
-    if (runner.error.empty() && op.verb->run) op.verb->run(runner, op.operands.data());
     if (!runner.error.empty()) {
       runner.error = "line " + std::to_string(op.line) + ": " + runner.error;
       return false;

@@ -54,13 +54,13 @@ void Fail(Runner& r, const char* verb, int16_t code, const char* full) {
 const Verb kVerbs[] = {
     {"size", 2, nullptr},
     // Path construction.
-    {"mt", 2, [](Runner& r, Args a) { VX_MOVETO(r.ctx, a[0], a[1]); }, 0, kMoveTo},
-    {"ln", 2, [](Runner& r, Args a) { VX_LINETO(r.ctx, a[0], a[1]); }, 0, kLineTo},
-    {"ct", 6, [](Runner& r, Args a) { VX_CURVETO(r.ctx, a[0], a[1], a[2], a[3], a[4], a[5]); }, 0, kCurveTo},
-    {"cp", 0, [](Runner& r, Args) { VX_CLOSEPATH(r.ctx); }, 0, kClosePath},
-    {"rmt", 2, [](Runner& r, Args a) { VX_RMOVETO(r.ctx, a[0], a[1]); }, 0, kMoveTo},
-    {"rln", 2, [](Runner& r, Args a) { VX_RLINETO(r.ctx, a[0], a[1]); }, 0, kLineTo},
-    {"rct", 6, [](Runner& r, Args a) { VX_RCURVETO(r.ctx, a[0], a[1], a[2], a[3], a[4], a[5]); }, 0, kCurveTo},
+    {"mt", 2, [](Runner& r, Args a) { VX_MOVETO(r.ctx, a[0], a[1]); }},
+    {"ln", 2, [](Runner& r, Args a) { VX_LINETO(r.ctx, a[0], a[1]); }},
+    {"ct", 6, [](Runner& r, Args a) { VX_CURVETO(r.ctx, a[0], a[1], a[2], a[3], a[4], a[5]); }},
+    {"cp", 0, [](Runner& r, Args) { VX_CLOSEPATH(r.ctx); }},
+    {"rmt", 2, [](Runner& r, Args a) { VX_RMOVETO(r.ctx, a[0], a[1]); }},
+    {"rln", 2, [](Runner& r, Args a) { VX_RLINETO(r.ctx, a[0], a[1]); }},
+    {"rct", 6, [](Runner& r, Args a) { VX_RCURVETO(r.ctx, a[0], a[1], a[2], a[3], a[4], a[5]); }},
     {"newpath", 0, [](Runner& r, Args) { VX_NEWPATH(r.ctx); }},
     {"arc", 5, [](Runner& r, Args a) { VX_ARC(r.ctx, a[0], a[1], a[2], a[3], a[4]); }},
     {"arcn", 5, [](Runner& r, Args a) { VX_ARCN(r.ctx, a[0], a[1], a[2], a[3], a[4]); }},
@@ -117,6 +117,7 @@ const Verb kVerbs[] = {
 // Verbs that take a text:
 //   (name) size selectfont             the font of that full name at that size
 //   (text) show                        shown from the current point
+//   (text) charpath                    its outlines appended to the current path
 //   (text) headline                    fitted to the current path and set along it as
 //                                      the headline effect does: each character
 //                                      centred on its point and filled; the path is
@@ -191,6 +192,7 @@ const Verb kTextVerbs[] = {
        VX_SCALEFONT(r.ctx, a[0]);
      }},
     {"show", 0, [](Runner& r, Args) { VX_SHOW(r.ctx, r.dc, r.text.data(), TextLength(r.text)); }},
+    {"charpath", 0, [](Runner& r, Args) { VX_CHARPATH(r.ctx, r.text.data(), TextLength(r.text), 0); }},
     {"headline", 0, [](Runner& r, Args) { Headline(r); }},
     {"circletext", 4,
      [](Runner& r, Args a) {

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/element_store.h"
-
 namespace vx::scene {
 
 struct Runner;
@@ -14,8 +12,7 @@ struct Verb {
   const char* name;
   int operands;
   void (*run)(Runner& runner, const double* operands);  // null for directives of the parser
-  unsigned shortOperands = 0;            // bit i set: operand i is a 16-bit whole number
-  uint8_t element = vx::kNoElement;      // the one path element the verb appends, if any
+  unsigned shortOperands = 0;  // bit i set: operand i is a 16-bit whole number
 };
 
 // Bit i for operand i of a verb that takes 16-bit whole numbers there.

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "text/client_levels.h"
+#include "core/output.h"
 #include "vxcore.h"
 
 namespace vx {
@@ -64,7 +65,7 @@ void VX_CIRCLETEXT(int16_t ctx, double radius, double angle, double size, const 
   EngineContext* c = ContextOf(ctx);
   Circle circle;
   if (!c || !text || !proc || length <= 0 || !CircleFor(radius, size, below, &circle)) return;
-  PlaceCharacters(ctx, *c, circle, angle, text, length, proc, data);
+  PaintOrRunShort(ctx, [&] { PlaceCharacters(ctx, *c, circle, angle, text, length, proc, data); });
 }
 
 }  // extern "C"

@@ -72,13 +72,14 @@ std::optional<FontListEntry> ReadFontListRecord(int32_t index) {
   return file.next();
 }
 
-FontListEntry FindFontEntry(std::string_view name) {
+std::optional<FontListEntry> FindFontEntry(std::string_view name) {
+  if (Fonts().FontCount < 1) return Fonts().DefaultFontEntry;
   FontListFile file;
-  if (!file.seek(1)) return Fonts().DefaultFontEntry;
+  if (!file.seek(1)) return std::nullopt;
   for (int32_t i = 1; i <= Fonts().FontCount; ++i) {
     const std::optional<FontListEntry> entry = file.next();
-    if (!entry) break;
-    if (entry->FullName == name) return *entry;
+    if (!entry) return std::nullopt;
+    if (entry->FullName == name) return entry;
   }
   return Fonts().DefaultFontEntry;
 }

@@ -56,8 +56,9 @@ std::optional<FontListEntry> ParseFontListEntry(const uint8_t* bytes);
 // opened, positioned or read, or the record is malformed.
 std::optional<FontListEntry> ReadFontListRecord(int32_t index);
 
-// The first record whose FullName is name exactly, else the default entry.
-FontListEntry FindFontEntry(std::string_view name);
+// The first record whose FullName is name exactly, else the default entry; nothing
+// when the list cannot be read through.
+std::optional<FontListEntry> FindFontEntry(std::string_view name);
 
 // The library load stage: detects ATM, builds the font list file and joins the font
 // subsystem to the frame (without fonts contexts cannot start). It fails, leaving no

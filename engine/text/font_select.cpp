@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "core/output.h"
 #include "plat/fonts.h"
 #include "plat/gdi.h"
 
@@ -46,10 +48,12 @@ void GiveUpDeviceFont(EngineContext& c, GState& g) {
   g.DeviceFont = plat::HFONT{};
 }
 
-void MakeDeviceFont(EngineContext& c, GState& g, const FontListEntry& e) {
-  g.DeviceFont = CreateDeviceFont(e);
-  g.SavedDeviceFont = plat::HFONT(plat::SelectObject(c.MeasuringDevice, g.DeviceFont));
+void TakeDeviceFont(EngineContext& c, GState& g, plat::HFONT font) {
+  g.DeviceFont = font;
+  g.SavedDeviceFont = plat::HFONT(plat::SelectObject(c.MeasuringDevice, font));
 }
+
+void MakeDeviceFont(EngineContext& c, GState& g, const FontListEntry& e) { TakeDeviceFont(c, g, CreateDeviceFont(e)); }
 
 // Names the entry's font in the level: name, kind, filled characters.
 void TakeEntry(GState& g, const FontListEntry& e) {
@@ -80,7 +84,7 @@ void RestoreLevelFont(int16_t, EngineContext& c) {
   const bool sameName = FontNameOf(popped) == FontNameOf(restored);
   if (sameName && popped.DeviceFont == restored.DeviceFont) return;
   GiveUpDeviceFont(c, popped);
-  const FontListEntry e = FindFontEntry(FontNameOf(restored));
+  const FontListEntry e = FindFontEntry(FontNameOf(restored)).value_or(Fonts().DefaultFontEntry);
   if (!sameName) TakeEntry(restored, e);
   restored.DeviceFont = plat::HFONT{};
   if (IsOutlineFontKind(e.Kind)) MakeDeviceFont(c, restored, e);
@@ -121,13 +125,17 @@ void SelectFont(EngineContext& c, std::string_view name) {
     ResetFontMatrix(g);
     return;
   }
-  const FontListEntry e = FindFontEntry(name);
-  TakeEntry(g, e);
+  // A list that cannot be read or a device font that cannot be made keeps the font.
+  const std::optional<FontListEntry> e = FindFontEntry(name);
+  if (!e) return;
+  const plat::HFONT made = IsOutlineFontKind(e->Kind) ? CreateDeviceFont(*e) : plat::HFONT{};
+  if (IsOutlineFontKind(e->Kind) && !made) return;
+  TakeEntry(g, *e);
   g.FontStrokeWidth = kDefaultFontStrokeWidth;
-  if (!IsOutlineFontKind(e.Kind)) return;
+  if (!made) return;
   ResetFontMatrix(g);
   GiveUpDeviceFont(c, g);
-  MakeDeviceFont(c, g, e);
+  TakeDeviceFont(c, g, made);
 }
 
 }  // namespace vx
@@ -158,7 +166,7 @@ void VX_FINDFONTSETFONT(int16_t ctx, const char* name, int16_t nameLength) {
   if (!c) return;
   const size_t length = name && nameLength > 0 ? static_cast<size_t>(nameLength) : 0;
   if (length >= kFontNameLimit) return;
-  SelectFont(*c, std::string_view(name ? name : "", length));
+  PaintOrRunShort(ctx, [&] { SelectFont(*c, std::string_view(name ? name : "", length)); });
 }
 
 void VX_SCALEFONT(int16_t ctx, double s) {

@@ -4,6 +4,7 @@
 
 #include "text/client_levels.h"
 #include "core/flatten.h"
+#include "core/output.h"
 #include "vxcore.h"
 
 namespace vx {
@@ -144,7 +145,8 @@ void VX_PATHDISTANCE(int16_t ctx, double* length) {
 }
 
 void VX_TANGENTATPTINPATH(int16_t ctx, double distance, int16_t transform, PathWalkProc proc, intptr_t data) {
-  if (EngineContext* c = ContextOf(ctx)) WalkPath(ctx, *c, distance, transform, proc, data);
+  // The client levels go back to the caller's on the way out, also when memory runs out.
+  if (EngineContext* c = ContextOf(ctx)) PaintOrRunShort(ctx, [&] { WalkPath(ctx, *c, distance, transform, proc, data); });
 }
 
 }  // extern "C"

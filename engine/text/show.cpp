@@ -2,6 +2,7 @@
 // that paints every character as a filled or stroked path.
 #include <cmath>
 
+#include "core/output.h"
 #include "core/path.h"
 #include "text/glyph.h"
 
@@ -40,18 +41,21 @@ void Show(int16_t ctx, plat::HDC dc, TextRun text, const Spacing& spacing) {
   double advance = 0;
   Point displacement;
   int matches = 0;
-  for (int i = 0; i < text.length; ++i) {
-    const uint8_t ch = text.chars[i];
-    matches += ch == spacing.match;
-    displacement = Displacement(spacing, i, matches);
-    advance += AppendCharOutline(ctx, *c, ch, {o.x + advance + displacement.x, o.y + displacement.y});
-    if (filled) {
-      VX_FILL(ctx, dc);
-    } else {
-      VX_STROKE(ctx, dc);
+  const bool shown = PaintOrRunShort(ctx, [&] {
+    for (int i = 0; i < text.length; ++i) {
+      const uint8_t ch = text.chars[i];
+      matches += ch == spacing.match;
+      displacement = Displacement(spacing, i, matches);
+      advance += AppendCharOutline(ctx, *c, ch, {o.x + advance + displacement.x, o.y + displacement.y});
+      if (filled) {
+        VX_FILL(ctx, dc);
+      } else {
+        VX_STROKE(ctx, dc);
+      }
     }
-  }
+  });
   VX_GRESTORE(ctx);
+  if (!shown) return;
   GState& g = c->current();
   g.CurrentPoint = Transform(g.CTM.M, {o.x + advance + displacement.x, o.y + displacement.y});
 }
@@ -69,10 +73,17 @@ void VX_CHARPATH(int16_t ctx, const char* text, int16_t length, int16_t) {
   const TextRun run = MakeTextRun(text, length);
   if (!c || !c->current().hasCurrentPoint() || run.length == 0) return;
   const Point o = CurrentUserPoint(c->current());
+  const PathMark before = Path(*c).mark();
   // The characters' own first moveto takes the place of a trailing one.
   if (c->current().LastElement == kMoveTo) Path(*c).dropTrailingMoveTo();
   double advance = 0;
-  for (int i = 0; i < run.length; ++i) advance += AppendCharOutline(ctx, *c, run.chars[i], {o.x + advance, o.y});
+  // Memory that runs out leaves the path as it was.
+  if (!PaintOrRunShort(ctx, [&] {
+        for (int i = 0; i < run.length; ++i) advance += AppendCharOutline(ctx, *c, run.chars[i], {o.x + advance, o.y});
+      })) {
+    Path(*c).rewind(before);
+    return;
+  }
   GState& g = c->current();
   g.CurrentPoint = Transform(g.CTM.M, {o.x + advance, o.y});
 }

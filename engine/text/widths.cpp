@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/flatten.h"
+#include "core/output.h"
 #include "core/path.h"
 #include "text/font_list.h"
 #include "text/glyph.h"
@@ -16,10 +17,10 @@ namespace {
 // The extent of the text in the measuring device and the level's width matrix; false
 // for a level without an outline font.
 bool MeasureFast(int16_t ctx, const char* text, int16_t length, plat::SIZE* extent, VxMat3* widthMatrix) {
-  const EngineContext* c = ContextOf(ctx);
+  EngineContext* c = ContextOf(ctx);
   if (!c || !IsOutlineFontKind(c->current().FontKind)) return false;
   const TextRun run = MakeTextRun(text, length);
-  *extent = GlyphExtent(*c, run.chars, run.length);
+  if (!PaintOrRunShort(ctx, [&] { *extent = GlyphExtent(*c, run.chars, run.length); })) return false;
   *widthMatrix = WidthMatrix(c->current());
   return true;
 }
@@ -76,12 +77,15 @@ void VX_STRINGWIDTH(int16_t ctx, const char* text, int16_t length, double* width
   const TextRun run = MakeTextRun(text, length);
   double advance = 0;
   VerticalSpan span;
-  for (int i = 0; i < run.length; ++i) {
-    advance += AppendCharOutline(ctx, *c, run.chars[i], {o.x + advance, o.y});
-    AddFlattenedPath(*c, span);
-    VX_NEWPATH(ctx);
-  }
+  const bool measured = PaintOrRunShort(ctx, [&] {
+    for (int i = 0; i < run.length; ++i) {
+      advance += AppendCharOutline(ctx, *c, run.chars[i], {o.x + advance, o.y});
+      AddFlattenedPath(*c, span);
+      VX_NEWPATH(ctx);
+    }
+  });
   VX_GRESTORE(ctx);
+  if (!measured) return;
   *width = advance;
   *height = span.height();
 }

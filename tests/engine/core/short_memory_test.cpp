@@ -2,6 +2,7 @@
 // and the call must end with its clear failure, never an exception or a crash.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "failing_new.h"
@@ -73,6 +74,88 @@ TEST_F(ShortMemory, EpsOutputIsWrittenWholeOrNotAtAll) {
                                                          std::vector<std::string>{"out.eps"});
                                              });
   EXPECT_GT(runs, 10);
+}
+
+// Text from a font of the font list through the system's outline service.
+class ShortMemoryText : public ShortMemory {
+ protected:
+  void start() {
+    VX_NEWPATH(ctx_);
+    VX_MOVETO(ctx_, 4, 10);
+  }
+  // Through another face first: the face's device font is made anew, its outlines
+  // not yet read.
+  void selectFont() {
+    VX_FINDFONTSETFONT(ctx_, kOtherFace, static_cast<int16_t>(std::strlen(kOtherFace)));
+    VX_FINDFONTSETFONT(ctx_, kFace, static_cast<int16_t>(std::strlen(kFace)));
+    VX_SCALEFONT(ctx_, 20);
+  }
+  // What a text call left: the level, the path's end and the current point.
+  struct State {
+    int level;
+    int16_t pathEnd;
+    vx::Point currentPoint;
+    bool operator==(const State&) const = default;
+  };
+  State state() { return {context().Level, gstate().PathEnd, gstate().CurrentPoint}; }
+
+  static constexpr const char* kFace = "DejaVu Sans Bold";
+  static constexpr const char* kOtherFace = "DejaVu Serif";
+  static constexpr const char* kText = "Hog";
+};
+
+// Shown whole, or not at all with the saved level given back and the path kept.
+TEST_F(ShortMemoryText, ShowingTextPaintsOrLeavesTheContextAsItWas) {
+  start();
+  const State before = state();
+  selectFont();
+  VX_SHOW(ctx_, dc_, kText, 3);
+  const State shown = state();
+  ASSERT_NE(shown, before);
+  const long runs = ForEachFailingAllocation(
+      [&] { start(), selectFont(); }, [&] { return VX_SHOW(ctx_, dc_, kText, 3), true; },
+      [&](bool) {
+        const State after = state();
+        EXPECT_TRUE(after == shown || after == before) << after.pathEnd << " " << after.currentPoint.x;
+      });
+  EXPECT_GT(runs, 1);
+}
+
+// The whole outline in the path, or the path as it was. TrueType outlines come
+// through the outline service without a C++ allocation today: one run may be all.
+TEST_F(ShortMemoryText, CharpathAddsTheWholeOutlineOrNothing) {
+  start();
+  const State before = state();
+  selectFont();
+  VX_CHARPATH(ctx_, kText, 3, 0);
+  const State outlined = state();
+  ASSERT_GT(outlined.pathEnd, before.pathEnd);
+  const long runs = ForEachFailingAllocation(
+      [&] { start(), selectFont(); }, [&] { return VX_CHARPATH(ctx_, kText, 3, 0), true; },
+      [&](bool) {
+        const State after = state();
+        EXPECT_TRUE(after == outlined || after == before) << after.pathEnd << " " << after.currentPoint.x;
+      });
+  EXPECT_GE(runs, 1);
+}
+
+// The face asked for, or the one before it; the outlines are those of the face taken.
+TEST_F(ShortMemoryText, SelectingAFontTakesItOrKeepsTheFaceBefore) {
+  const auto face = [&] {
+    char name[256] = {};
+    VX_CURRENTFONT(ctx_, name, sizeof name);
+    return std::string(name);
+  };
+  const auto select = [&](const char* name) { VX_FINDFONTSETFONT(ctx_, name, static_cast<int16_t>(std::strlen(name))); };
+  const long runs = ForEachFailingAllocation(
+      [&] { select(kOtherFace), start(); }, [&] { return select(kFace), true; },
+      [&](bool) {
+        const std::string taken = face();
+        EXPECT_TRUE(taken == kFace || taken == kOtherFace) << taken;
+        VX_CHARPATH(ctx_, kText, 3, 0);
+        EXPECT_GT(gstate().PathEnd, 13) << "no outline from " << taken;
+      });
+  EXPECT_GT(runs, 1);
 }
 
 // vxscene's rendering: the picture, or the error it gives when no bitmap can be had.

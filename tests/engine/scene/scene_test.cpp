@@ -103,6 +103,27 @@ TEST(SceneRunner, AnElementBeyondThePathStoreStopsTheRunAtItsLine) {
   EXPECT_EQ(RunError(full + "cp\n1 1 mt\n"), "line 2522: the path is full: 'mt' does not fit");
 }
 
+// Verbs that add many elements: the store keeps a moveto and 2518 linetos, room for
+// one more lineto, so each verb gets part of its elements in and is cut.
+TEST(SceneRunner, AVerbCutAtThePathStoreStopsTheRunAtItsLine) {
+  std::string nearlyFull = "0 0 mt\n";
+  for (int i = 0; i < 2518; ++i) nearlyFull += std::to_string(i % 300) + " 5 ln\n";
+  std::string curves = "0 0 mt\n";
+  for (int i = 0; i < 800; ++i) curves += "10 40 30 40 " + std::to_string(i % 100) + " 0 ct\n";
+  const struct {
+    std::string scene, error;
+  } cases[] = {
+      {nearlyFull + "50 50 20 0 360 arc\nst\n", "line 2520: the path is full: 'arc' does not fit"},
+      {nearlyFull + "50 50 20 360 0 arcn\nst\n", "line 2520: the path is full: 'arcn' does not fit"},
+      {nearlyFull + "90 5 90 90 20 arcto\nst\n", "line 2520: the path is full: 'arcto' does not fit"},
+      {nearlyFull + "clippath\nst\n", "line 2520: the path is full: 'clippath' does not fit"},
+      {nearlyFull + "(DejaVu Sans Bold) 12 selectfont\n(HO) charpath\nfl\n",
+       "line 2521: the path is full: 'charpath' does not fit"},
+      {curves + "flattenpath\nst\n", "line 802: the path is full: 'flattenpath' does not fit"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunError(c.scene), c.error) << c.error;
+}
+
 TEST(SceneRunner, AFailingSceneLeavesItsEpsFileAsItWas) {
   testing_support::TempFolder folder;
   const std::string eps = folder.file("out.eps");
