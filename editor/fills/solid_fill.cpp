@@ -14,6 +14,10 @@ constexpr DefaultField kDefaults[] = {
     ColorDefault(kFillColor, kBlue),
 };
 
+// No menu: the colour chooser opens at once.
+constexpr SettingItem kItems[] = {ColorItem(0, "", kFillColor)};
+constexpr SettingsMenu kMenu{nullptr, kItems};
+
 constexpr int16_t kNonZeroWinding = 2;
 
 void Render(const RenderTarget& target, const BoxCorners&, bool consume, ConstBlockBytes block) {
@@ -26,6 +30,6 @@ void Render(const RenderTarget& target, const BoxCorners&, bool consume, ConstBl
 
 }  // namespace
 
-const FillType kSolidFill{"Solid Fill", WriteDefaultsOf<kDefaults>, Render};
+const FillType kSolidFill{"Solid Fill", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

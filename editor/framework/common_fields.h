@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "framework/block_fields.h"
+#include "framework/type_rows.h"
 #include "vxcore.h"
 
 namespace editor {
@@ -27,6 +28,8 @@ struct PlainStroke {
 };
 
 PlainStroke ReadPlainStroke(ConstBlockBytes stroke);
+// Strokes the current path with the line; consume clears the path, else it is kept.
+void StrokePlainLine(const RenderTarget& target, const PlainStroke& line, bool consume);
 // The colour of a plain fill, ready to draw with.
 ColorStruct ReadPlainFillColor(ConstBlockBytes fill);
 bool IsPatterned(ConstBlockBytes block);

@@ -15,4 +15,8 @@ ColorStruct DrawableColor(ColorStruct color) {
 
 double DrawableLineWidth(double width) { return std::clamp(width, kMinLineWidth, kMaxLineWidth); }
 
+int DrawableGraduations(uint16_t stored, int maximum) {
+  return std::clamp(static_cast<int>(static_cast<int16_t>(stored)), 1, maximum);
+}
+
 }  // namespace editor

@@ -8,6 +8,7 @@
 #include "framework/block_fields.h"
 #include "framework/colors.h"
 #include "framework/geometry.h"
+#include "framework/settings_menu.h"
 #include "plat/types.h"
 
 namespace editor {
@@ -60,12 +61,14 @@ struct StrokeType {
   std::string_view name;
   void (*setDefaults)(BlockBytes block, const ColorSettings& settings);
   StrokeRenderer render;  // null until the type's renderer exists: the family is skipped
+  const SettingsMenu* settings = nullptr;  // null: no settings to edit
 };
 
 struct FillType {
   std::string_view name;
   void (*setDefaults)(BlockBytes block, const ColorSettings& settings);
   FillRenderer render;
+  const SettingsMenu* settings = nullptr;
 };
 
 struct EffectType {

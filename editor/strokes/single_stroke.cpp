@@ -16,18 +16,16 @@ constexpr DefaultField kDefaults[] = {
     RealDefault(kStrokeWidth, 1.0),
 };
 
+constexpr SettingItem kItems[] = {WidthItem(101, "LineWidth...", kStrokeWidth),
+                                  ColorItem(102, "LineColor...", kStrokeColor)};
+constexpr SettingsMenu kMenu{"STANDARDSTROKEMENU", kItems, TotalWidthRule::FollowStrokeWidth};
+
 void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
-  const PlainStroke line = ReadPlainStroke(block);
-  VX_SETLINEWIDTH(target.ctx, line.width);
-  SetStoredColor(target.ctx, line.color);
-  if (consume)
-    VX_STROKE(target.ctx, target.dc);
-  else
-    VX_STROKE_KEEPPATH(target.ctx, target.dc);
+  StrokePlainLine(target, ReadPlainStroke(block), consume);
 }
 
 }  // namespace
 
-const StrokeType kSingleStroke{"Single Stroke", WriteDefaultsOf<kDefaults>, Render};
+const StrokeType kSingleStroke{"Single Stroke", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

@@ -76,6 +76,7 @@ const plat::StringEntry kEditorStrings[] = {
     {193, "ColorRange"},
     {202, "Yes"},
     {203, "No"},
+    {204, "Fill Path"},
     {213, "Save Shape File"},
     {223, "Shape - 1000pt x 1000pt"},
     {225, "Make Import File"},

@@ -13,6 +13,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "tools"))
 import gyf  # noqa: E402
+import block_defaults  # noqa: E402
 
 
 def filled(obj, rgb, stroke_rgb=(0, 0, 0), width=1.0):
@@ -62,7 +63,49 @@ def welcome():
     return gyf.Document(objects)
 
 
-SAMPLES = {"welcome.gyf": welcome}
+def with_defaults(obj, fill=0, stroke=0, overrides=()):
+    """The object with a fill and a stroke type at their defaults (RGB on 0..255), then
+    the given (family, offset, field) changes."""
+    blocks = {}
+    for family, code, table in (("fill", fill, block_defaults.FILLS), ("stroke", stroke, block_defaults.STROKES)):
+        if code:
+            size, fields = table[code]
+            fields = dict(fields)
+            fields.update({offset: field for fam, offset, field in overrides if fam == family})
+            blocks[family] = bytes.fromhex(block_defaults.block(size, fields))
+    obj.fill_type, obj.fill = fill, blocks.get("fill", b"")
+    obj.stroke_type, obj.stroke = stroke, blocks.get("stroke", b"")
+    return obj
+
+
+def circle(cx, cy, r):
+    k = r * 0.5523
+    segments = [gyf.Segment(gyf.MOVETO, (cx + r, cy)),
+                gyf.Segment(gyf.CURVETO, (cx + r, cy + k), (cx + k, cy + r), (cx, cy + r)),
+                gyf.Segment(gyf.CURVETO, (cx - k, cy + r), (cx - r, cy + k), (cx - r, cy)),
+                gyf.Segment(gyf.CURVETO, (cx - r, cy - k), (cx - k, cy - r), (cx, cy - r)),
+                gyf.Segment(gyf.CURVETO, (cx + k, cy - r), (cx + r, cy - k), (cx + r, cy)),
+                gyf.Segment(gyf.CLOSEPATH)]
+    return gyf.Obj(gyf.Path(gyf.PLAIN, segments))
+
+
+def gradients():
+    """The graded fills and the strokes, one object each."""
+    C, W = block_defaults.C, block_defaults.W
+    red = (0.3, (1, 0, 0), (0, 1, 1, 0))
+    objects = [
+        with_defaults(gyf.square(40, 380, 200, 160), fill=2, stroke=1),
+        with_defaults(gyf.square(290, 380, 200, 160), fill=3, stroke=1, overrides=[("fill", 60, W(12))]),
+        with_defaults(gyf.square(540, 380, 200, 160), fill=4, stroke=1, overrides=[("fill", 30, C(red))]),
+        with_defaults(gyf.square(40, 170, 200, 160), fill=5, stroke=1),
+        with_defaults(closed(star(390, 250, 90, 40), (0, 0, 0)), fill=6, stroke=2),
+        with_defaults(circle(640, 250, 70), stroke=3, overrides=[("stroke", 42, C(red))]),
+        with_defaults(gyf.square(300, 60, 440, 60), stroke=4),
+    ]
+    return gyf.Document(objects)
+
+
+SAMPLES = {"welcome.gyf": welcome, "gradients.gyf": gradients}
 
 
 def main(argv):

@@ -10,6 +10,7 @@
 #include "support/ghostscript.h"
 #include "support/pictures.h"
 #include "support/temp_folder.h"
+#include "picture_checks.h"
 #include "test_objects.h"
 
 namespace editor {
@@ -18,21 +19,8 @@ namespace {
 using testing::FixturePages;
 using testing::RenderObjects;
 
-std::string GoldenPath(const std::string& name) {
-  return std::string(GLYPHORA_FIXTURES) + "/editor/render/" + name + ".png";
-}
-
 TEST(ObjectPixels, EveryFixturePageMatchesItsGoldenPicture) {
-  const bool update = std::getenv("GLYPHORA_UPDATE_GOLDENS") != nullptr;
-  testing_support::TempFolder work;
-  for (const auto& page : FixturePages()) {
-    const auto surface = RenderObjects(page.objects, 72);
-    ASSERT_TRUE(surface) << page.name;
-    const std::string png = update ? GoldenPath(page.name) : work.file(page.name + ".png");
-    ASSERT_TRUE(plat::WriteSurfacePng(*surface, png.c_str()));
-    EXPECT_TRUE(testing_support::ReadFileBytes(png) == testing_support::ReadFileBytes(GoldenPath(page.name)))
-        << page.name << " differs from its golden picture";
-  }
+  testing::ExpectGoldenPictures(FixturePages(), "render");
 }
 
 plat::COLORREF PixelAt(const plat::Surface& s, double pageX, double pageY) {
@@ -68,27 +56,7 @@ TEST(ObjectPixels, ResolutionScalesThePage) {
 
 TEST(ObjectEps, GhostscriptRendersEveryFixturePageLikeTheDevice) {
   SKIP_WITHOUT_GHOSTSCRIPT();
-  const std::string keep = (std::filesystem::temp_directory_path() / "glyphora-object-eps").string();
-  std::filesystem::create_directories(keep);
-  testing_support::TempFolder work;
-  for (const auto& page : FixturePages()) {
-    const std::string eps = work.file(page.name + ".eps");
-    ASSERT_TRUE(testing::WriteObjectsEps(page.objects, eps)) << page.name;
-    const auto gs = testing_support::RenderEpsWithGhostscript(eps, 72);
-    EXPECT_EQ(gs.exitCode, 0) << page.name;
-    EXPECT_EQ(gs.errors, "") << page.name;
-    const auto device = RenderObjects(page.objects, 72);
-    ASSERT_TRUE(device);
-    ASSERT_EQ(gs.width, device->width) << page.name;
-    ASSERT_EQ(gs.height, device->height) << page.name;
-    const auto ours = testing_support::FromSurface(*device), theirs = testing_support::FromGhostscript(gs);
-    const int bad = testing_support::Disagreements(ours, theirs);
-    if (bad > 0) {
-      testing_support::SavePicture(ours, keep + "/" + page.name + ".device.png");
-      testing_support::SavePicture(theirs, keep + "/" + page.name + ".gs.png");
-    }
-    EXPECT_EQ(bad, 0) << page.name << ": pixels beyond the tolerance; the pictures are in " << keep;
-  }
+  testing::ExpectGhostscriptAgrees(FixturePages(), 72, "glyphora-object-eps");
 }
 
 }  // namespace

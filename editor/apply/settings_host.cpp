@@ -1,0 +1,163 @@
+#include "apply/settings_host.h"
+
+#include <algorithm>
+#include <string>
+
+#include "editor/shell/editor_module.h"
+#include "editor/shell/value_dialogs.h"
+#include "framework/common_fields.h"
+
+namespace editor {
+
+namespace {
+
+using namespace plat;
+
+constexpr const char* kHostProp = "GySettingsBlock";
+constexpr UINT kWidthTitle = 150, kGraduationsTitle = 153, kFillPathTitle = 204, kYes = 202, kNo = 203;
+
+LoadColorProc g_colorHook = nullptr;
+intptr_t g_colorHookData = 0;
+ColorChooser g_chooser = VX_SELECTCOLORDLG;
+
+struct HostRequest {
+  const SettingsMenu* menu;
+  BlockBytes block;
+  HWND settingButton;
+  HMENU popup{};
+};
+
+const SettingItem* FindItem(const SettingsMenu& menu, UINT command) {
+  const auto it = std::find_if(menu.items.begin(), menu.items.end(),
+                               [&](const SettingItem& item) { return item.command == command; });
+  return it == menu.items.end() ? nullptr : &*it;
+}
+
+void EditColor(HWND owner, const SettingItem& item, BlockBytes block) {
+  ColorStruct color = ReadColor(block, item.field);
+  if (g_chooser(owner, &color, g_colorHook, g_colorHookData) == 1) WriteColor(block, item.field, color);
+}
+
+void ApplyTotalWidth(TotalWidthRule rule, BlockBytes block, double edited) {
+  const double total = ReadReal(block, stroke_field::kTotalWidth);
+  if (rule == TotalWidthRule::FollowStrokeWidth)
+    WriteReal(block, stroke_field::kTotalWidth, ReadReal(block, stroke_field::kStrokeWidth));
+  else if (rule == TotalWidthRule::RaiseToWidth && edited > total)
+    WriteReal(block, stroke_field::kTotalWidth, edited);
+}
+
+void EditLineWidth(HWND owner, const SettingsMenu& menu, const SettingItem& item, BlockBytes block) {
+  RealScrollerParams params{kWidthTitle, ReadReal(block, item.field), 0, 255, 10, 1.0, 0.1};
+  if (RunRealScroller(owner, params) == 1) WriteReal(block, item.field, params.value);
+  ApplyTotalWidth(menu.totalWidth, block, ReadReal(block, item.field));
+}
+
+void EditGraduations(HWND owner, const SettingItem& item, BlockBytes block) {
+  const int16_t largest = static_cast<int16_t>(item.value);
+  const int16_t stored = static_cast<int16_t>(ReadWord(block, item.field));
+  IntScrollerParams params{kGraduationsTitle, std::clamp<int16_t>(stored, 1, largest), 1, largest, 10, 1};
+  if (RunIntScroller(owner, params) == 1) WriteWord(block, item.field, static_cast<uint16_t>(params.value));
+}
+
+void EditSwitch(HWND owner, const SettingItem& item, BlockBytes block) {
+  ButtonBoxParams params{kFillPathTitle, kYes, kNo, 0, static_cast<int16_t>(ReadWord(block, item.field) != 0 ? 1 : 2)};
+  if (RunButtonBox(owner, params) == 1) WriteWord(block, item.field, params.selection == 1 ? 1 : 0);
+}
+
+void CheckDirection(HMENU popup, const SettingsMenu& menu, uint16_t code) {
+  for (const SettingItem& item : menu.items)
+    if (item.kind == SettingKind::Direction)
+      CheckMenuItem(popup, item.command, MF_BYCOMMAND | (item.value == code ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void RunItem(HWND host, HostRequest& request, const SettingItem& item) {
+  const SettingsMenu& menu = *request.menu;
+  switch (item.kind) {
+    case SettingKind::Color: EditColor(host, item, request.block); break;
+    case SettingKind::LineWidth: EditLineWidth(host, menu, item, request.block); break;
+    case SettingKind::Graduations: EditGraduations(host, item, request.block); break;
+    case SettingKind::Switch: EditSwitch(host, item, request.block); break;
+    case SettingKind::Direction:
+      WriteWord(request.block, item.field, item.value);
+      if (request.popup) CheckDirection(request.popup, menu, item.value);
+      break;
+  }
+}
+
+uint16_t CurrentDirection(const SettingsMenu& menu, ConstBlockBytes block) {
+  for (const SettingItem& item : menu.items)
+    if (item.kind == SettingKind::Direction) return ReadWord(block, item.field);
+  return 0;
+}
+
+}  // namespace
+
+HMENU BuildSettingsPopup(const SettingsMenu& menu, ConstBlockBytes block) {
+  const HMENU popup = CreatePopupMenu();
+  HMENU directions{};
+  for (const SettingItem& item : menu.items) {
+    if (item.kind != SettingKind::Direction) {
+      AppendMenu(popup, MF_STRING, item.command, item.text);
+      continue;
+    }
+    if (!directions) {
+      directions = CreatePopupMenu();
+      AppendMenu(popup, MF_POPUP, directions.id, "Direction");
+    }
+    AppendMenu(directions, MF_STRING, item.command, item.text);
+  }
+  CheckDirection(popup, menu, CurrentDirection(menu, block));
+  return popup;
+}
+
+namespace {
+
+void TrackSettings(HWND host, HostRequest& request) {
+  RECT button{};
+  GetWindowRect(request.settingButton, &button);
+  MoveWindow(host, button.right, button.top, 0, 0, FALSE);
+  request.popup = BuildSettingsPopup(*request.menu, request.block);
+  TrackPopupMenu(request.popup, TPM_LEFTBUTTON, button.right, button.top, 0, host, nullptr);
+  DestroyMenu(request.popup);
+  request.popup = {};
+}
+
+BOOL HostProc(HWND host, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* request = reinterpret_cast<HostRequest*>(lParam);
+    SetProp(host, kHostProp, request);
+    TrackSettings(host, *request);
+    EndDialog(host, 1);
+    return TRUE;
+  }
+  if (message == WM_COMMAND) {
+    auto* request = static_cast<HostRequest*>(GetProp(host, kHostProp));
+    if (const SettingItem* item = request ? FindItem(*request->menu, LOWORD(wParam)) : nullptr)
+      RunItem(host, *request, *item);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// The invisible host: no controls, never shown.
+const DialogTemplate kHostTemplate{"BOGUS", "", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, 0};
+
+}  // namespace
+
+void SetCustomColorHook(LoadColorProc proc, intptr_t data) {
+  g_colorHook = proc;
+  g_colorHookData = data;
+}
+
+void SetColorChooser(ColorChooser chooser) { g_chooser = chooser ? chooser : VX_SELECTCOLORDLG; }
+
+void EditSettings(HWND owner, HWND settingButton, const SettingsMenu& menu, BlockBytes block) {
+  HostRequest request{&menu, block, settingButton};
+  if (!menu.name) {
+    if (!menu.items.empty()) RunItem(owner, request, menu.items.front());
+    return;
+  }
+  DialogBoxIndirectParam(EditorModule(), &kHostTemplate, owner, HostProc, reinterpret_cast<LPARAM>(&request));
+}
+
+}  // namespace editor

@@ -1,0 +1,34 @@
+// The settings pop-up of a type: an invisible host dialog owned by the Apply dialog,
+// which keeps the block in a window property, tracks the type's menu beside the
+// family's setting button and runs the chosen item on the block in place.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/block_fields.h"
+#include "framework/settings_menu.h"
+#include "plat/user.h"
+#include "vxcore.h"
+
+namespace editor {
+
+// The "Load Color..." procedure every colour item hands the chooser (the custom colour
+// list), or none.
+void SetCustomColorHook(LoadColorProc proc, intptr_t data);
+
+// The chooser the colour items open: the engine's VX_SELECTCOLORDLG unless another is
+// put in its place (the engine's dialogs need the engine's own load, which a headless
+// test session undoes).
+using ColorChooser = int16_t (*)(plat::HWND owner, ColorStruct* color, LoadColorProc loadColor, intptr_t data);
+void SetColorChooser(ColorChooser chooser);
+
+// The pop-up of a menu with a name: its items in order, the direction items in a
+// "Direction" sub-menu where the first of them stands, the block's direction checked.
+plat::HMENU BuildSettingsPopup(const SettingsMenu& menu, ConstBlockBytes block);
+
+// Runs the type's settings on the block: the pop-up at the top-right corner of
+// settingButton, or for a menu without a name its first item at once, owned by owner.
+// A value dialog or the chooser left with Cancel leaves the block as it was.
+void EditSettings(plat::HWND owner, plat::HWND settingButton, const SettingsMenu& menu, BlockBytes block);
+
+}  // namespace editor

@@ -1,0 +1,64 @@
+// A type's settings pop-up as data: its items in menu order, each naming the block field
+// it edits and how. The settings host turns it into the menu and runs the items.
+#pragma once
+
+#include <cstddef>
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace editor {
+
+enum class SettingKind : uint8_t {
+  Color,        // the colour chooser on a ColorStruct
+  LineWidth,    // a real on the line width scroller
+  Graduations,  // a word on the graduations scroller, 1..value
+  Switch,       // a word set to 1 (Yes) or 0 (No)
+  Direction,    // an item of the "Direction" sub-menu: stores value at once
+};
+
+struct SettingItem {
+  uint16_t command;
+  const char* text;
+  SettingKind kind;
+  size_t field;        // byte offset in the block
+  uint16_t value = 0;  // Graduations: the largest count; Direction: the code stored
+};
+
+// After a line width item: nothing, TotalWidth := StrokeWidth (the single stroke, also
+// after Cancel), or TotalWidth raised to the edited width when it exceeds it.
+enum class TotalWidthRule : uint8_t { None, FollowStrokeWidth, RaiseToWidth };
+
+struct SettingsMenu {
+  const char* name;  // the menu's resource name; null: the first item runs at once, no menu
+  std::span<const SettingItem> items;
+  TotalWidthRule totalWidth = TotalWidthRule::None;
+};
+
+constexpr SettingItem ColorItem(uint16_t command, const char* text, size_t field) {
+  return {command, text, SettingKind::Color, field};
+}
+constexpr SettingItem WidthItem(uint16_t command, const char* text, size_t field) {
+  return {command, text, SettingKind::LineWidth, field};
+}
+constexpr SettingItem GraduationsItem(uint16_t command, size_t field, uint16_t largest = 255) {
+  return {command, "Number Of Graduations...", SettingKind::Graduations, field, largest};
+}
+constexpr SettingItem SwitchItem(uint16_t command, size_t field) {
+  return {command, "Fill Switch...", SettingKind::Switch, field};
+}
+constexpr SettingItem DirectionItem(uint16_t command, const char* text, size_t field, uint16_t code) {
+  return {command, text, SettingKind::Direction, field, code};
+}
+
+// The items of a menu from groups of items, in order.
+template <size_t A, size_t B>
+constexpr std::array<SettingItem, A + B> MenuItems(const std::array<SettingItem, A>& a,
+                                                   const std::array<SettingItem, B>& b) {
+  std::array<SettingItem, A + B> all{};
+  for (size_t i = 0; i < A; ++i) all[i] = a[i];
+  for (size_t i = 0; i < B; ++i) all[A + i] = b[i];
+  return all;
+}
+
+}  // namespace editor
