@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "plat/gdi.h"
+#include "plat/user.h"
 #include "qt_backend.h"
 #include "view/backend.h"
 #include "view/view_api.h"
@@ -63,7 +64,19 @@ void Destroyed(HWND window) {
   widget->deleteLater();
 }
 
-void Changed(HWND window, unsigned what) { SyncView(Find(window), window, what); }
+// Nothing but the layer moves the keyboard between top-level windows when no window
+// manager runs: the window holding the layer's focus is made the active one once shown.
+void ActivateFocusWindow() {
+  QWidget* focus = Find(GetFocus());
+  if (!focus) return;
+  QWidget* top = focus->window();
+  if (top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+}
+
+void Changed(HWND window, unsigned what) {
+  SyncView(Find(window), window, what);
+  if (what & view::kVisibility) ActivateFocusWindow();
+}
 
 void SurfaceChanged(HWND window, const RECT& rect) {
   if (QWidget* widget = Find(window)) ShowSurfaceChange(widget, rect);
@@ -75,6 +88,7 @@ void FocusChanged(HWND window) {
   if (!widget || state.focusing) return;
   state.focusing = true;
   ClientOf(widget)->setFocus(Qt::OtherFocusReason);
+  ActivateFocusWindow();
   state.focusing = false;
 }
 

@@ -427,7 +427,6 @@ QWidget* MakeView(HWND window, const view::WindowInfo& info, QWidget* parentClie
     if (!dynamic_cast<SurfaceView*>(widget)) widget->installEventFilter(Keys());
   }
   Tag(widget, window);
-  SyncView(widget, window, ~0u);
   return widget;
 }
 

@@ -12,7 +12,8 @@ namespace plat::qt {
 
 // The window a view shows (0 for other widgets).
 HWND WindowOfView(const QWidget* widget);
-// A widget for the window, inside parentClient (null for a top-level window).
+// A widget for the window, inside parentClient (null for a top-level window); the
+// caller syncs it once it is placed.
 QWidget* MakeView(HWND window, const view::WindowInfo& info, QWidget* parentClient);
 // Copies the layer's state (the parts named by what) into the view.
 void SyncView(QWidget* view, HWND window, unsigned what);

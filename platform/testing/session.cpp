@@ -28,6 +28,7 @@ Session::Session() : savedScreen_(GetScreenProfile()) {
   fakeNow = 1000;
   SetClockSource(FakeClock);
   user::SetDialogHook(DialogCreated);
+  user::SetCreationHook(WindowAllowed);
   user::SetIdleHandler(Idle);
   view::SetPopupChooser([this](HMENU, HWND) {
     if (popups_.empty()) return UINT{0};
@@ -112,6 +113,17 @@ void Session::key(UINT message, int virtualKey) { view::KeyInput(message, virtua
 
 void Session::onDialog(const std::string& templateName, std::function<void(HWND)> script) {
   scripts_[templateName] = std::move(script);
+}
+
+void Session::failNextWindow(const std::string& className) { failingClasses_.insert(className); }
+
+bool Session::WindowAllowed(const char* className) {
+  Session* s = current;
+  if (!s) return true;
+  const auto it = s->failingClasses_.find(className);
+  if (it == s->failingClasses_.end()) return true;
+  s->failingClasses_.erase(it);
+  return false;
 }
 
 void Session::choosePopup(UINT id) { popups_.push_back(id); }

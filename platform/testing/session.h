@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ class Session {
   void mouse(HWND window, UINT message, int x, int y, WPARAM keys = 0);
   void key(UINT message, int virtualKey);
 
+  // ---- Failures
+  // The next window made of this class is refused, as if the system had no room for it.
+  void failNextWindow(const std::string& className);
+
   // ---- Scripted answers
   // Runs after WM_INITDIALOG of every dialog made from the template.
   void onDialog(const std::string& templateName, std::function<void(HWND)> script);
@@ -75,6 +80,7 @@ class Session {
 
  private:
   static void DialogCreated(HWND dialog, const char* templateName);
+  static bool WindowAllowed(const char* className);
   static void Idle();
   void answerOpenPopup(HWND popup);
 
@@ -82,6 +88,7 @@ class Session {
   int stalls_ = 0;
   std::map<std::string, std::function<void(HWND)>> scripts_;
   std::deque<UINT> popups_;
+  std::multiset<std::string> failingClasses_;
   std::deque<std::optional<std::string>> files_;
   std::deque<int> answers_;
   std::vector<MessageBoxRecord> boxes_;

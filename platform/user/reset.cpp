@@ -6,6 +6,7 @@ namespace plat::user {
 
 void ResetAll() {
   SetDialogHook(nullptr);
+  SetCreationHook(nullptr);
   SetIdleHandler(nullptr);
   ReleaseCapture();
   ClipCursor(nullptr);

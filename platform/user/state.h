@@ -78,6 +78,10 @@ void SetDialogHook(DialogHook hook);
 
 // ---- Windows -------------------------------------------------------------------
 
+using CreationHook = bool (*)(const char* className);
+// Asked before each window is made; false makes CreateWindow fail (tests inject failures).
+void SetCreationHook(CreationHook hook);
+
 struct Window {
   HWND self;
   WindowClass* windowClass = nullptr;

@@ -198,6 +198,17 @@ void ResetClasses() {
                 classes.end());
 }
 
+namespace {
+
+CreationHook& TheCreationHook() {
+  static CreationHook hook = nullptr;
+  return hook;
+}
+
+}  // namespace
+
+void SetCreationHook(CreationHook hook) { TheCreationHook() = hook; }
+
 }  // namespace plat::user
 
 namespace plat {
@@ -262,7 +273,7 @@ void UnregisterClassTable(HINSTANCE module, std::span<const ClassRow> rows) {
 HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU menu, HINSTANCE module, void* lpParam) {
   WindowClass* windowClass = FindClass(className, module);
-  if (!windowClass) return HWND{};
+  if (!windowClass || (TheCreationHook() && !TheCreationHook()(className))) return HWND{};
   const bool child = style & WS_CHILD;
   if (child && !IsWindow(parent)) return HWND{};
 

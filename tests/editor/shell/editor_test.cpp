@@ -20,6 +20,7 @@
 #include "plat/kernel.h"
 #include "resources/editor/dialogs.h"
 #include "resources/editor/menus.h"
+#include "resources/editor/strings.h"
 #include "support/temp_folder.h"
 #include "test_objects.h"
 #include "vxcore.h"
@@ -139,6 +140,27 @@ TEST_F(EditorStartTest, AWorkFileThatCannotBeMadeStopsTheStartUp) {
   EXPECT_EQ(session.messageBoxes()[0].caption, "Glyphora");
   EXPECT_EQ(EditorPointer(), nullptr);
   EXPECT_FALSE(session.findWindowByClass("Glyphwin"));
+}
+
+// A window the system refuses, the main one or any of its panes, stops the start-up
+// with its box instead of running without it.
+TEST_F(EditorStartTest, AWindowThatCannotBeMadeStopsTheStartUp) {
+  const std::vector<std::string> classes = {"Glyphwin", EditorString(editor::resources::kCanvasClassName),
+                                            "SCROLLBAR"};
+  for (const std::string& className : classes) {
+    session.failNextWindow(className);
+    expectFailureBox();
+    EXPECT_EQ(start(), kExitStartFailed) << className;
+    ASSERT_FALSE(session.messageBoxes().empty());
+    EXPECT_EQ(session.messageBoxes().back().text, "Window Creation Error") << className;
+    EXPECT_EQ(session.messageBoxes().back().caption, "Glyphora");
+    EXPECT_TRUE(witnessHeld) << className << ": the box is system-modal";
+    EXPECT_EQ(EditorPointer(), nullptr);
+    EXPECT_FALSE(session.findWindowByClass("Glyphwin")) << className;
+    DestroyWindow(witness);
+  }
+  EXPECT_EQ(session.messageBoxes().size(), classes.size());
+  EXPECT_EQ(start(), kExitNormal) << "each failure is injected once";
 }
 
 TEST_F(EditorStartTest, TheEditorStartsWithItsWindowsAnUnnamedDocumentAndEndsWithZero) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts glyphwin on a private Xvfb server and drives it as a user does, through
 # xdotool: shoots the main window, opens Help > About and Page Setup from the menus and
-# shoots them, then leaves through File > Exit, which must end the program with 0.
+# shoots them, closes each once by a click and once by a key typed at the keyboard's
+# focus (Return, Escape: no window manager hands it to the dialog), then leaves through
+# File > Exit, which must end the program with 0.
 #   desktop_screenshots.sh GLYPHWIN OUTDIR
 # Exits 77 (skipped) when Xvfb, xdotool or Pillow is missing.
 set -euo pipefail
@@ -86,6 +88,22 @@ keys "$main" alt+f g
 setup=$(window '^Page Setup$')
 shoot glyphwin_page_setup.png
 click "$setup" 644 290  # Cancel
+gone '^Page Setup$'
+
+# Keys typed at whatever window has the keyboard, as a user types them.
+typed() {
+  xdotool key "$1"
+  sleep 0.3
+}
+
+keys "$main" alt+h a
+window '^About Glyphora$' > /dev/null
+typed Return
+gone '^About Glyphora$'
+
+keys "$main" alt+f g
+window '^Page Setup$' > /dev/null
+typed Escape
 gone '^Page Setup$'
 
 keys "$main" alt+f x
