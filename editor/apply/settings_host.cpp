@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/shell/editor_module.h"
-#include "editor/shell/value_dialogs.h"
+#include "framework/editor_module.h"
+#include "framework/value_dialogs.h"
 #include "framework/common_fields.h"
 
 namespace editor {

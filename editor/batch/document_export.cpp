@@ -4,7 +4,7 @@
 #include "document/document_file.h"
 #include "editor/interchange/bitmap_export.h"
 #include "editor/interchange/plexa_export.h"
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "editor/shell/editor_state.h"
 #include "editor/shell/settings.h"
 #include "plat/surface.h"

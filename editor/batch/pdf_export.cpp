@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "plat/kernel.h"
 #include "resources/editor/strings.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/shell/editor_module.h"
-#include "editor/shell/value_dialogs.h"
+#include "framework/editor_module.h"
+#include "framework/value_dialogs.h"
 #include "plat/gdi.h"
 #include "plat/kernel.h"
 #include "plat/surface.h"

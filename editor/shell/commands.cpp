@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "document/undo.h"
-#include "editor/interchange/export_commands.h"
-#include "editor/shell/editor_module.h"
+#include "editor/shell/export_commands.h"
+#include "framework/editor_module.h"
 #include "editor/shell/layout.h"
 #include "editor/shell/main_window.h"
 #include "resources/editor/dialogs.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "document/document.h"
-#include "editor/shell/file_choice.h"
-#include "editor/shell/message_dialogs.h"
+#include "framework/file_choice.h"
+#include "framework/message_dialogs.h"
 #include "editor/shell/settings.h"
 #include "plat/kernel.h"
 #include "plat/user.h"

@@ -6,7 +6,7 @@
 #include "document/document_file.h"
 #include "document/undo.h"
 #include "editor/shell/commands.h"
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "editor/shell/main_window.h"
 #include "editor/shell/page_setup.h"
 #include "render/handlers.h"

@@ -7,7 +7,7 @@
 #include "document/selection.h"
 #include "document/undo.h"
 #include "editor/shell/commands.h"
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "editor/shell/layout.h"
 #include "editor/shell/startup.h"
 #include "editor/shell/title.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "editor/shell/editor_module.h"
-#include "editor/shell/message_dialogs.h"
+#include "framework/editor_module.h"
+#include "framework/message_dialogs.h"
 #include "resources/editor/dialogs.h"
 #include "resources/editor/strings.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/shell/commands.h"
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "editor/shell/editor_state.h"
 #include "editor/shell/main_window.h"
 #include "editor/shell/window_classes.h"

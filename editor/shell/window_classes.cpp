@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "editor/shell/main_window.h"
 #include "plat/gdi.h"
 #include "resources/editor/menus.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "editor/interchange/export_commands.h"
+#include "editor/shell/export_commands.h"
 #include "editor/shell/settings.h"
 #include "export_fixture.h"
 #include "resources/editor/dialogs.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "editor/shell/file_choice.h"
-#include "editor/shell/message_dialogs.h"
-#include "editor/shell/value_dialogs.h"
+#include "framework/file_choice.h"
+#include "framework/message_dialogs.h"
+#include "framework/value_dialogs.h"
 #include "plat/commdlg.h"
 #include "resources/editor/dialogs.h"
 #include "resources/editor/strings.h"

@@ -15,7 +15,7 @@
 
 #include "document/document.h"
 #include "editor/shell/commands.h"
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "editor_fixture.h"
 #include "plat/kernel.h"
 #include "resources/editor/dialogs.h"

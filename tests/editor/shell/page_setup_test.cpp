@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "editor/shell/page_setup.h"
 #include "editor/shell/settings.h"
 #include "resources/editor/dialogs.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "editor/shell/settings.h"
 #include "plat/kernel.h"
 #include "shell_fixture.h"

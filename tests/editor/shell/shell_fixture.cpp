@@ -1,6 +1,6 @@
 #include "shell_fixture.h"
 
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "editor/shell/settings.h"
 #include "plat/kernel.h"
 

@@ -1,4 +1,4 @@
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 
 #include "plat/gdi.h"
 #include "resources/editor/dialogs.h"

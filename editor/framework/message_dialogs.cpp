@@ -1,9 +1,9 @@
-#include "editor/shell/message_dialogs.h"
+#include "framework/message_dialogs.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "resources/editor/dialogs.h"
 
 namespace editor {

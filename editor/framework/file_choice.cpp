@@ -1,10 +1,10 @@
-#include "editor/shell/file_choice.h"
+#include "framework/file_choice.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "plat/commdlg.h"
 
 namespace editor {

@@ -1,11 +1,11 @@
-#include "editor/shell/value_dialogs.h"
+#include "framework/value_dialogs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "editor/shell/editor_module.h"
+#include "framework/editor_module.h"
 #include "resources/editor/dialogs.h"
 #include "resources/editor/strings.h"
 
