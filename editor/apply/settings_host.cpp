@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "framework/value_dialogs.h"
 #include "framework/common_fields.h"
@@ -152,6 +153,7 @@ void SetCustomColorHook(LoadColorProc proc, intptr_t data) {
 void SetColorChooser(ColorChooser chooser) { g_chooser = chooser ? chooser : VX_SELECTCOLORDLG; }
 
 void EditSettings(HWND owner, HWND settingButton, const SettingsMenu& menu, BlockBytes block) {
+  DialogGuard guard;
   HostRequest request{&menu, block, settingButton};
   if (!menu.name) {
     if (!menu.items.empty()) RunItem(owner, request, menu.items.front());

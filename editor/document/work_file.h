@@ -48,6 +48,8 @@ struct WorkFile {
   std::vector<uint32_t> order;        // the slot of object i at order[i - 1]
   std::vector<PointBounds> bounds;    // per slot: the points of the record it holds
   std::vector<uint32_t> freeSlots;
+  std::vector<uint64_t> stamps;  // per slot: a number no other write into any slot had
+  uint64_t lastStamp = 0;
 
   uint64_t bytesRead = 0;
   uint64_t bytesWritten = 0;
@@ -55,6 +57,9 @@ struct WorkFile {
   uint32_t count() const { return static_cast<uint32_t>(order.size()); }
   uint32_t slotCount() const { return static_cast<uint32_t>(bounds.size()); }
   const PointBounds& boundsOf(uint32_t i) const { return bounds[order[i - 1]]; }
+  uint32_t slotOf(uint32_t i) const { return order[i - 1]; }
+  // Changes whenever object i's record is written, and only then.
+  uint64_t stampOf(uint32_t i) const { return stamps[order[i - 1]]; }
 };
 
 bool CreateWorkFile(WorkFile& work);

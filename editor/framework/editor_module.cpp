@@ -4,6 +4,7 @@
 #include "resources/editor/dialogs.h"
 #include "resources/editor/menus.h"
 #include "resources/editor/strings.h"
+#include "resources/editor/tool_icons.h"
 
 namespace editor {
 
@@ -34,6 +35,7 @@ HINSTANCE EditorModule() {
     resources::RegisterEditorStrings(module);
     resources::RegisterEditorMenus(module);
     resources::RegisterEditorDialogs(module);
+    resources::RegisterEditorIcons(module);
   }
   WNDCLASS known;
   if (!GetClassInfo(module, resources::kGyDialogClass, &known)) RegisterDialogClass(module);

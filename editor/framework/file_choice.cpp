@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "plat/commdlg.h"
 
@@ -44,6 +45,7 @@ bool Choose(FileChoice& choice, HWND owner, UINT title, DWORD flags, BOOL (*dial
   request.lpstrTitle = caption.c_str();
   request.Flags = flags;
   request.lpstrDefExt = choice.defaultExtension;
+  DialogGuard guard;
   if (!dialog(&request)) return false;
   std::snprintf(choice.fileName, sizeof choice.fileName, "%s", file);
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "resources/editor/dialogs.h"
 
@@ -33,6 +34,7 @@ BOOL MessageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int RunMessage(const char* templateName, HWND owner, const MessageText& message) {
+  DialogGuard guard;
   return DialogBoxParam(EditorModule(), templateName, owner, MessageProc, reinterpret_cast<LPARAM>(&message));
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "resources/editor/dialogs.h"
 #include "resources/editor/strings.h"
@@ -62,6 +63,7 @@ void KeepParams(HWND dialog, LPARAM lParam) {
 }
 
 int Run(const char* templateName, HWND owner, DLGPROC proc, void* params) {
+  DialogGuard guard;
   const int result = DialogBoxParam(EditorModule(), templateName, owner, proc, reinterpret_cast<LPARAM>(params));
   return result == kOk ? kOk : kCancel;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "framework/value_dialogs.h"
 #include "plat/gdi.h"
@@ -140,6 +141,7 @@ const char* ColorChoiceText(int displayDepth) {
 }
 
 bool AskBitmapExport(HWND owner, BitmapExportRequest& request, const BitmapLimits& limits) {
+  DialogGuard guard;
   BitmapExportRequest edited = request;
   DialogData data{&edited, &limits};
   const bool ok = DialogBoxParam(EditorModule(), resources::kDpiColorTemplate, owner, DpiColorProc,

@@ -10,6 +10,7 @@
 #include "framework/editor_module.h"
 #include "editor/shell/layout.h"
 #include "editor/shell/main_window.h"
+#include "editor/shell/view_windows.h"
 #include "resources/editor/dialogs.h"
 #include "resources/editor/menus.h"
 #include "resources/editor/strings.h"
@@ -29,7 +30,7 @@ struct CommandRow {
   CommandHandler handler;
 };
 
-// File commands (with the exports), edit commands, zoom and bars, rulers and units, view modes, about.
+// File commands (with the exports), edit commands, zoom and bars, rulers and units, tools, view modes, about.
 constexpr CommandRow kCommands[] = {
     {cmd::kNew, cmd::kSaveAs, OnFileCommand},
     {cmd::kExportPlexa, cmd::kExportPlexa, OnExportCommand},
@@ -38,9 +39,10 @@ constexpr CommandRow kCommands[] = {
     {cmd::kUndo, cmd::kUndo, OnEditCommand},
     {cmd::kDelete, cmd::kToBottom, OnEditCommand},
     {cmd::kDuplicate, cmd::kDuplicate, OnEditCommand},
-    {cmd::kZoomFullPage, cmd::kZoomFullPage + 6, OnViewCommand},
+    {cmd::kZoomFullPage, cmd::kZoomOther, OnViewCommand},
     {cmd::kToggleToolBar, cmd::kToggleRulers, OnViewCommand},
     {cmd::kInches, cmd::kPicas, OnViewCommand},
+    {cmd::kToolArrow, cmd::kToolLasso, OnViewCommand},
     {cmd::kPathsOnly, cmd::kWysiwyg, OnViewCommand},
     {cmd::kAbout, cmd::kAbout, OnViewCommand},
 };
@@ -54,6 +56,10 @@ void ApplyZoom(EditorState& s, double zoom, bool fullPage) {
 }
 
 void Zoom(EditorState& s, UINT id) {
+  if (id == cmd::kZoomOther) {
+    if (AskZoom(s)) ApplyZoom(s, s.view.zoom, false);
+    return;
+  }
   if (id == cmd::kZoomFullPage) {
     if (!s.view.fullPage) ApplyZoom(s, s.view.zoom, true);
     return;
@@ -77,12 +83,6 @@ void SetUnits(EditorState& s, UINT id) {
   UpdateMenus(s);
   InvalidateRect(s.windows.horzRuler, nullptr, TRUE);
   InvalidateRect(s.windows.vertRuler, nullptr, TRUE);
-}
-
-void SetViewMode(EditorState& s, UINT id) {
-  s.view.viewMode = id;
-  UpdateMenus(s);
-  RepaintCanvas(s);
 }
 
 BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -115,7 +115,8 @@ CommandHandler FindCommand(UINT id) {
 }
 
 void OnViewCommand(EditorState& s, UINT id) {
-  if (id >= cmd::kZoomFullPage && id < cmd::kZoomOther) return Zoom(s, id);
+  if (id >= cmd::kZoomFullPage && id <= cmd::kZoomOther) return Zoom(s, id);
+  if (id >= cmd::kToolArrow && id <= cmd::kToolLasso) return ChooseTool(s, static_cast<int>(id - cmd::kToolArrow));
   if (id >= cmd::kToggleToolBar && id <= cmd::kToggleRulers) return Toggle(s, id);
   if (id >= cmd::kInches && id <= cmd::kPicas) return SetUnits(s, id);
   if (id >= cmd::kPathsOnly && id <= cmd::kWysiwyg) return SetViewMode(s, id);

@@ -11,24 +11,12 @@
 #include "editor/shell/settings.h"
 #include "plat/kernel.h"
 #include "plat/user.h"
+#include "view/canvas_paint.h"
+#include "view/view_state.h"
 
 namespace editor {
 
 constexpr int kFontNameChars = 254;
-
-struct ViewState {
-  int16_t scrollX = 0;
-  int16_t scrollY = 0;
-  double zoom = 1.0;
-  bool fullPage = true;
-  plat::UINT viewMode = 103;  // 101 Paths Only, 102 Wireframe, 103 PreView, 104 WYSIWYG
-  bool rulersShown = true;
-  bool statusBarShown = false;
-  bool toolBarShown = true;
-  int tool = 0;  // 0 Arrow … 8 Lasso
-  int horzLineStep = 1, horzPageStep = 1, vertLineStep = 1, vertPageStep = 1;
-  int horzMaximum = 0, vertMaximum = 0;
-};
 
 struct EditorWindows {
   plat::HWND main, toolBar, statusBar, horzRuler, vertRuler, rulerCorner, horzScroll, vertScroll,
@@ -48,6 +36,7 @@ struct EditorState {
   bool epsOutput = false;  // while a Plexa export runs: images are made on the screen's context
   Settings settings;
   ViewState view;
+  ReachCache reach;  // what the canvas paint knows of each object's extent
   DocumentState doc;
   char fileName[kFileNameChars + 1] = {};  // the document's file; empty when unnamed
   plat::HGLOBAL block;  // the memory the record lives in

@@ -9,6 +9,7 @@
 #include "framework/editor_module.h"
 #include "editor/shell/main_window.h"
 #include "editor/shell/page_setup.h"
+#include "editor/shell/view_windows.h"
 #include "render/handlers.h"
 #include "resources/editor/menus.h"
 #include "resources/editor/strings.h"
@@ -47,7 +48,7 @@ void ShowReplacedDocument(EditorState& s) {
   s.view.scrollX = s.view.scrollY = 0;
   s.view.zoom = 1.0;
   s.view.fullPage = true;
-  s.view.tool = kToolArrow;
+  RefreshToolBar(s);
   RepaintAll(s);
   UpdateMenus(s);
   UpdateTitle(s);

@@ -60,6 +60,8 @@ Layout ComputeLayout(const LayoutInput& in) {
   }
   int areaWidth = in.width - toolWidth - rulerWidth;
   int areaHeight = in.height - statusHeight - rulerHeight;
+  out.areaWidth = areaWidth;
+  out.areaHeight = areaHeight;
 
   out.zoom = in.fullPage ? FitZoom(in.pageWidth, in.pageHeight, in.deviceScaleX, in.deviceScaleY, areaWidth,
                                    areaHeight, in.zoom)

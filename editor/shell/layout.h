@@ -3,10 +3,9 @@
 // paint of the main window from the sizes alone.
 #pragma once
 
-namespace editor {
+#include "view/zoom_scroll.h"
 
-// The zoom presets of commands 41 … 46.
-constexpr double kZoomPresets[] = {1.0, 2.0, 0.75, 0.5, 0.25, 0.1};
+namespace editor {
 
 struct ChildRect {
   int x = 0;
@@ -52,6 +51,8 @@ struct Layout {
   double zoom = 1.0;  // fitted when the input asks for the full page
   int pageWidthPx = 0;
   int pageHeightPx = 0;
+  int areaWidth = 0;  // before the scroll bars take their part
+  int areaHeight = 0;
 };
 
 // The page's extent in pixels at a zoom: rounded and kept within the device range.

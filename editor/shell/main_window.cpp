@@ -11,6 +11,8 @@
 #include "editor/shell/layout.h"
 #include "editor/shell/startup.h"
 #include "editor/shell/title.h"
+#include "view/view_transform.h"
+#include "view/zoom_scroll.h"
 #include "plat/fonts.h"
 #include "plat/gdi.h"
 #include "resources/editor/menus.h"
@@ -25,7 +27,6 @@ namespace res = resources;
 namespace cmd = resources::cmd;
 
 constexpr DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-constexpr double kSameZoom = 0.0000001;
 
 HWND CreateChild(const std::string& className, DWORD style, HWND parent) {
   return CreateWindow(className.c_str(), "", style, 0, 0, 0, 0, parent, HMENU{}, EditorModule(), nullptr);
@@ -36,13 +37,6 @@ HWND CreatePane(UINT className, HWND parent, DWORD extra = 0) {
 }
 
 // ---- Layout -------------------------------------------------------------------------
-
-// Pixels per point; a display that does not know its size goes by its logical resolution.
-double DeviceScale(HDC dc, int resolution, int millimetres, int logical) {
-  const int size = GetDeviceCaps(dc, millimetres);
-  if (size <= 0) return GetDeviceCaps(dc, logical) / 72.0;
-  return GetDeviceCaps(dc, resolution) / (size / 25.4) / 72.0;
-}
 
 void Place(HWND parent, HWND child, const ChildRect& r) {
   if (!child) return;
@@ -76,8 +70,8 @@ LayoutInput LayoutInputOf(const EditorState& s, HWND window) {
   in.zoom = s.view.zoom;
   in.fullPage = s.view.fullPage;
   const HDC dc = GetDC(window);
-  in.deviceScaleX = DeviceScale(dc, HORZRES, HORZSIZE, LOGPIXELSX);
-  in.deviceScaleY = DeviceScale(dc, VERTRES, VERTSIZE, LOGPIXELSY);
+  in.deviceScaleX = DeviceScale(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, HORZSIZE), GetDeviceCaps(dc, LOGPIXELSX));
+  in.deviceScaleY = DeviceScale(GetDeviceCaps(dc, VERTRES), GetDeviceCaps(dc, VERTSIZE), GetDeviceCaps(dc, LOGPIXELSY));
   ReleaseDC(window, dc);
   in.metrics = LayoutMetrics{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                              GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXHSCROLL),
@@ -86,8 +80,18 @@ LayoutInput LayoutInputOf(const EditorState& s, HWND window) {
 }
 
 void Relayout(EditorState& s, HWND window) {
-  const Layout layout = ComputeLayout(LayoutInputOf(s, window));
-  s.view.zoom = layout.zoom;
+  const LayoutInput input = LayoutInputOf(s, window);
+  const Layout layout = ComputeLayout(input);
+  ViewState& v = s.view;
+  v.zoom = layout.zoom;
+  v.deviceScaleX = input.deviceScaleX;
+  v.deviceScaleY = input.deviceScaleY;
+  v.pageWidthPx = layout.pageWidthPx;
+  v.pageHeightPx = layout.pageHeightPx;
+  v.areaWidth = layout.areaWidth;
+  v.areaHeight = layout.areaHeight;
+  v.horzBarShown = layout.horz.shown;
+  v.vertBarShown = layout.vert.shown;
   const EditorWindows& w = s.windows;
   Place(window, w.toolBar, layout.toolBar);
   Place(window, w.statusBar, layout.statusBar);
@@ -98,40 +102,38 @@ void Relayout(EditorState& s, HWND window) {
   Place(window, w.vertScroll, layout.vertScroll);
   Place(window, w.scrollerCorner, layout.scrollerCorner);
   Place(window, w.canvas, layout.canvas);
-  s.view.horzLineStep = layout.horz.lineStep;
-  s.view.horzPageStep = layout.horz.pageStep;
-  s.view.horzMaximum = layout.horz.shown ? layout.horz.maximum : 0;
-  s.view.vertLineStep = layout.vert.lineStep;
-  s.view.vertPageStep = layout.vert.pageStep;
-  s.view.vertMaximum = layout.vert.shown ? layout.vert.maximum : 0;
-  SetBar(w.horzScroll, layout.horz, s.view.scrollX);
-  SetBar(w.vertScroll, layout.vert, s.view.scrollY);
+  v.horzLineStep = layout.horz.lineStep;
+  v.horzPageStep = layout.horz.pageStep;
+  v.horzMaximum = layout.horz.shown ? layout.horz.maximum : 0;
+  v.vertLineStep = layout.vert.lineStep;
+  v.vertPageStep = layout.vert.pageStep;
+  v.vertMaximum = layout.vert.shown ? layout.vert.maximum : 0;
+  // A page that now fits needs no offset; one that shrank keeps the offset in range.
+  v.scrollX = static_cast<int16_t>(std::min<int>(v.scrollX, v.horzMaximum));
+  v.scrollY = static_cast<int16_t>(std::min<int>(v.scrollY, v.vertMaximum));
+  SetBar(w.horzScroll, layout.horz, v.scrollX);
+  SetBar(w.vertScroll, layout.vert, v.scrollY);
   UpdateMenus(s);
   UpdateTitle(s);
+  SetCursor(LoadCursor(HINSTANCE{}, IDC_ARROW));
+}
+
+FirstPaintHook& FirstPaint() {
+  static FirstPaintHook hook = nullptr;
+  return hook;
 }
 
 void Paint(EditorState& s, HWND window) {
   PAINTSTRUCT ps;
   BeginPaint(window, &ps);
   EndPaint(window, &ps);
-  s.firstPaint = true;
   Relayout(s, window);
+  if (s.firstPaint) return;
+  s.firstPaint = true;
+  if (FirstPaint()) FirstPaint()(s);
 }
 
 // ---- Scrolling ----------------------------------------------------------------------
-
-int16_t Scrolled(int16_t offset, WORD code, int position, int line, int page, int maximum) {
-  int next = offset;
-  switch (code) {
-    case SB_LINEUP: next -= line; break;
-    case SB_LINEDOWN: next += line; break;
-    case SB_PAGEUP: next -= page; break;
-    case SB_PAGEDOWN: next += page; break;
-    case SB_THUMBPOSITION: next = position; break;
-    default: return offset;
-  }
-  return static_cast<int16_t>(next < 0 ? 0 : next > maximum ? maximum : next);
-}
 
 void Scroll(EditorState& s, UINT message, WPARAM wParam) {
   if (s.view.tool == kToolLasso) return;
@@ -141,9 +143,9 @@ void Scroll(EditorState& s, UINT message, WPARAM wParam) {
   const bool horizontal = message == WM_HSCROLL;
   ViewState& v = s.view;
   if (horizontal)
-    v.scrollX = Scrolled(v.scrollX, code, position, v.horzLineStep, v.horzPageStep, v.horzMaximum);
+    v.scrollX = ScrolledOffset(v.scrollX, code, position, v.horzLineStep, v.horzPageStep, v.horzMaximum);
   else
-    v.scrollY = Scrolled(v.scrollY, code, position, v.vertLineStep, v.vertPageStep, v.vertMaximum);
+    v.scrollY = ScrolledOffset(v.scrollY, code, position, v.vertLineStep, v.vertPageStep, v.vertMaximum);
   SetScrollPos(horizontal ? s.windows.horzScroll : s.windows.vertScroll, SB_CTL, horizontal ? v.scrollX : v.scrollY,
                TRUE);
   UpdateMenus(s);
@@ -152,13 +154,6 @@ void Scroll(EditorState& s, UINT message, WPARAM wParam) {
 }
 
 // ---- Menus --------------------------------------------------------------------------
-
-UINT ZoomItem(const ViewState& v) {
-  if (v.fullPage) return cmd::kZoomFullPage;
-  for (size_t i = 0; i < std::size(kZoomPresets); ++i)
-    if (std::fabs(v.zoom - kZoomPresets[i]) < kSameZoom) return static_cast<UINT>(cmd::kZoomFullPage + 1 + i);
-  return cmd::kZoomOther;
-}
 
 uint16_t KindOfSegment(const PathBlock& path, int32_t i) {
   return i >= 1 && i <= path.count ? path.segment(i).kind : 0;
@@ -245,7 +240,7 @@ MenuInput MenuInputOf(EditorState& s) {
   MenuInput in;
   in.tool = s.view.tool;
   in.viewMode = s.view.viewMode;
-  in.zoomItem = ZoomItem(s.view);
+  in.zoomItem = ZoomMenuItem(s.view.fullPage, s.view.zoom);
   in.mappingUnits = s.settings.mappingUnits;
   in.undoEmpty = !UndoAvailable(s.doc);
   in.modified = s.doc.modified;
@@ -297,6 +292,8 @@ void RepaintAll(EditorState& s) {
     InvalidateRect(child, nullptr, TRUE);
   UpdateWindow(s.windows.main);
 }
+
+void SetFirstPaintHook(FirstPaintHook hook) { FirstPaint() = hook; }
 
 void RepaintCanvas(EditorState& s) {
   InvalidateRect(s.windows.canvas, nullptr, FALSE);

@@ -28,4 +28,8 @@ void UpdateTitle(EditorState& s);
 void RepaintAll(EditorState& s);
 void RepaintCanvas(EditorState& s);
 
+// Runs once, after the main window's first paint (the first-run previews).
+using FirstPaintHook = void (*)(EditorState& s);
+void SetFirstPaintHook(FirstPaintHook hook);
+
 }  // namespace editor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "framework/message_dialogs.h"
 #include "resources/editor/dialogs.h"
@@ -203,6 +204,7 @@ int PageSizeEntry(int x, int y) {
 }
 
 PageSetupResult RunPageSetup(HWND owner, Settings& settings) {
+  DialogGuard guard;  // the question after the dialog too
   const PageValues before = ValuesOf(settings);
   PageValues chosen = before;
   const int answer = DialogBoxParam(EditorModule(), EditorString(resources::kPageSetupTemplate).c_str(), owner,

@@ -8,6 +8,7 @@
 #include "framework/editor_module.h"
 #include "editor/shell/editor_state.h"
 #include "editor/shell/main_window.h"
+#include "editor/shell/view_windows.h"
 #include "editor/shell/window_classes.h"
 #include "plat/kernel.h"
 #include "resources/editor/menus.h"
@@ -90,6 +91,7 @@ UINT SetUp(EditorState& s) {
   StartNewDocument(s);
   KeepProgramDirectory(s);
   VX_CURRENTFONT(s.engine, s.currentFont, static_cast<int16_t>(sizeof s.currentFont));
+  StartView(s);
   if (!CreateMainWindow(s)) return res::kWindowError;
   ShowWindow(s.windows.main, SW_SHOWMAXIMIZED);
   UpdateWindow(s.windows.main);
@@ -157,6 +159,7 @@ void ShutDownEditor() {
   EditorState* state = EditorPointer();
   if (!state) return;
   if (IsWindow(state->windows.main)) DestroyWindow(state->windows.main);
+  EndView(*state);
   EndDocument(state->doc);
   QuitEngine(state->engine);
   SetEditorPointer(nullptr);

@@ -4,6 +4,7 @@
 
 #include "framework/editor_module.h"
 #include "editor/shell/main_window.h"
+#include "editor/shell/view_windows.h"
 #include "plat/gdi.h"
 #include "resources/editor/menus.h"
 #include "resources/editor/strings.h"
@@ -29,20 +30,20 @@ struct ClassRow {
   int extra;
 };
 
-// The panes whose drawing the canvas view brings; until then they show their background.
+// The scroller corner and the Apply dialog's samples, which show their background.
 LRESULT PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(window, message, wParam, lParam);
 }
 
 const ClassRow kClasses[] = {
     {res::kMainClassName, MainWindowProc, kWindowStyle, Background::kLightGrey, true, 0},
-    {res::kStatusBarClassName, PaneProc, kWindowStyle, Background::kLightGrey, true, 0},
-    {res::kHorzRulerClassName, PaneProc, kWindowStyle, Background::kLightGrey, true, 0},
-    {res::kVertRulerClassName, PaneProc, kWindowStyle, Background::kLightGrey, true, 0},
-    {res::kRulerCornerClassName, PaneProc, kWindowStyle, Background::kLightGrey, true, 0},
+    {res::kStatusBarClassName, StatusBarProc, kWindowStyle, Background::kLightGrey, true, 0},
+    {res::kHorzRulerClassName, HorzRulerProc, kWindowStyle, Background::kLightGrey, true, 0},
+    {res::kVertRulerClassName, VertRulerProc, kWindowStyle, Background::kLightGrey, true, 0},
+    {res::kRulerCornerClassName, RulerCornerProc, kWindowStyle, Background::kLightGrey, true, 0},
     {res::kScrollerCornerClassName, PaneProc, kWindowStyle, Background::kLightGrey, true, 0},
-    {res::kCanvasClassName, PaneProc, kWindowStyle, Background::kWhite, false, 0},
-    {res::kToolBarClassName, PaneProc, kWindowStyle, Background::kLightGrey, true, 0},
+    {res::kCanvasClassName, CanvasProc, kWindowStyle, Background::kWhite, false, 0},
+    {res::kToolBarClassName, ToolBarProc, kWindowStyle, Background::kLightGrey, true, 0},
     {res::kDialogClassName, GyDialogProc, kDialogStyle, Background::kLightGrey, true, DLGWINDOWEXTRA},
     {res::kColorSampleClassName, PaneProc, 0, Background::kLightGrey, true, 0},
     {res::kTypeSampleClassName, PaneProc, 0, Background::kWhite, true, 0},

@@ -75,6 +75,16 @@ const DialogItemTemplate kAboutItems[] = {
     {IDOK, "BUTTON", "&OK", kDefault, 70, 54, 40, 14},
 };
 
+// ---- Other Size --------------------------------------------------------------------
+
+const DialogItemTemplate kViewItems[] = {
+    {99, "STATIC", "Zoom", kLabel, 10, 10, 30, 8},
+    {100, "EDIT", "", kShown | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 44, 8, 50, 12},
+    {101, "SCROLLBAR", "", kBar, 10, 26, 140, 10},
+    {IDOK, "BUTTON", "&OK", kDefault, 26, 44, 40, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 94, 44, 40, 14},
+};
+
 // ---- Page Setup --------------------------------------------------------------------
 
 const DialogItemTemplate kPageSetupItems[] = {
@@ -142,6 +152,7 @@ const DialogTemplate kTemplates[] = {
     Dialog("BTNBOX", "", 160, 62, kButtonBoxItems),
     Dialog("EDIT32STRING", "", 160, 54, kEditStringItems),
     Dialog("ABOUT", "About Glyphora", 180, 76, kAboutItems),
+    Dialog("VIEW", "Other Size", 160, 66, kViewItems),
     Dialog("PAGESETUP", "Page Setup", 368, 160, kPageSetupItems),
     Dialog(kDpiColorTemplate, "Export Windows Bitmap", 186, 80, kDpiColorItems),
 };

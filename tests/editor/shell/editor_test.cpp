@@ -500,7 +500,7 @@ TEST_F(EditorCloseTest, GreyCommandsDoNothingByKeyOrByMessage) {
 }
 
 TEST_F(EditorCloseTest, CommandsWithoutAHandlerYetAreGrey) {
-  for (UINT id : {cmd::kPrint, cmd::kApply, cmd::kToolArrow, cmd::kZoomOther, cmd::kConstrain,
+  for (UINT id : {cmd::kPrint, cmd::kApply, cmd::kConstrain,
                   cmd::kModifyColorList})
     EXPECT_TRUE(menuState(id) & MF_GRAYED) << id;
 }
