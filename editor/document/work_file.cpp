@@ -36,13 +36,12 @@ bool WriteFreeSlot(WorkFile& work, const ObjectRecord& object, uint32_t& slot) {
   const int32_t put = work.routines->write(work.temp.file, bytes.data(), static_cast<uint32_t>(bytes.size()));
   if (put > 0) work.bytesWritten += static_cast<uint64_t>(put);
   if (put != static_cast<int32_t>(bytes.size())) return false;
-  if (fresh) {
+  if (fresh)
     work.bounds.emplace_back();
-    work.stamps.emplace_back();
-  } else {
+  else
     work.freeSlots.pop_back();
-  }
   work.bounds[slot] = BoundsOfPoints(object.path);
+  work.stamps.resize(work.slotCount());
   work.stamps[slot] = ++work.lastStamp;
   return true;
 }
