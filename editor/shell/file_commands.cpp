@@ -6,6 +6,7 @@
 #include "document/document_file.h"
 #include "document/undo.h"
 #include "editor/shell/commands.h"
+#include "framework/busy_cursor.h"
 #include "framework/editor_module.h"
 #include "editor/shell/main_window.h"
 #include "editor/shell/page_setup.h"
@@ -24,15 +25,6 @@ namespace cmd = resources::cmd;
 
 constexpr char kDocumentFilter[] = "GyFiles(*.gyf)\0*.gyf\0";
 constexpr const char* kDocumentExtension = "gyf";
-
-// The hourglass while a file is read or written.
-struct BusyCursor {
-  HCURSOR previous = SetCursor(LoadCursor(HINSTANCE{}, IDC_WAIT));
-  ~BusyCursor() { SetCursor(previous); }
-  BusyCursor() = default;
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 void Tell(EditorState& s, UINT text) {
   SetMessageText(s.message, EditorString(text).c_str());

@@ -6,6 +6,7 @@
 #include "document/undo.h"
 #include "editor/shell/main_window.h"
 #include "editor/shell/menu_state.h"
+#include "framework/busy_cursor.h"
 #include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "plat/gdi.h"
@@ -63,13 +64,17 @@ IntRect IntRectOf(const RECT& r) {
   return IntRect{clamp(r.left), clamp(r.top), clamp(r.right), clamp(r.bottom)};
 }
 
-struct Hourglass {
-  HCURSOR previous = SetCursor(LoadCursor(HINSTANCE{}, IDC_WAIT));
-  ~Hourglass() { SetCursor(previous); }
-  Hourglass() = default;
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
+// Paints a pane's whole client area with draw.
+template <typename Draw>
+LRESULT PaintPane(HWND window, Draw draw) {
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  RECT r;
+  GetClientRect(window, &r);
+  draw(ps.hdc, r);
+  EndPaint(window, &ps);
+  return 0;
+}
 
 // ---- Canvas -------------------------------------------------------------------------
 
@@ -82,7 +87,7 @@ void PaintCanvas(EditorState& s, HWND window) {
     EndPaint(window, &ps);
     return;
   }
-  Hourglass busy;
+  BusyCursor busy;
   FillRect(ps.hdc, &ps.rcPaint, HBRUSH{GetStockObject(WHITE_BRUSH)});
   CanvasPaint paint;
   paint.target = RenderTarget{s.engine, ps.hdc};
@@ -301,34 +306,26 @@ LRESULT VertRulerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT RulerCornerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return Default(window, message, wParam, lParam);
-  PAINTSTRUCT ps;
-  BeginPaint(window, &ps);
-  RECT r;
-  GetClientRect(window, &r);
-  const HGDIOBJ pen = SelectObject(ps.hdc, GetStockObject(BLACK_PEN));
-  MoveTo(ps.hdc, r.right, 0);
-  LineTo(ps.hdc, 0, 0);
-  LineTo(ps.hdc, 0, r.bottom);
-  SelectObject(ps.hdc, pen);
-  EndPaint(window, &ps);
-  return 0;
+  return PaintPane(window, [](HDC dc, const RECT& r) {
+    const HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveTo(dc, r.right, 0);
+    LineTo(dc, 0, 0);
+    LineTo(dc, 0, r.bottom);
+    SelectObject(dc, pen);
+  });
 }
 
 LRESULT StatusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return Default(window, message, wParam, lParam);
-  PAINTSTRUCT ps;
-  BeginPaint(window, &ps);
-  RECT r;
-  GetClientRect(window, &r);
-  const HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
-  const HGDIOBJ pen = SelectObject(ps.hdc, blue);
-  const HGDIOBJ brush = SelectObject(ps.hdc, GetStockObject(NULL_BRUSH));
-  Rectangle(ps.hdc, 0, 0, r.right, r.bottom);
-  SelectObject(ps.hdc, brush);
-  SelectObject(ps.hdc, pen);
-  DeleteObject(blue);
-  EndPaint(window, &ps);
-  return 0;
+  return PaintPane(window, [](HDC dc, const RECT& r) {
+    const HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+    const HGDIOBJ pen = SelectObject(dc, blue);
+    const HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 0, 0, r.right, r.bottom);
+    SelectObject(dc, brush);
+    SelectObject(dc, pen);
+    DeleteObject(blue);
+  });
 }
 
 LRESULT ToolBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -336,13 +333,10 @@ LRESULT ToolBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!state) return Default(window, message, wParam, lParam);
   EditorState& s = *state;
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(window, &ps);
-      PaintToolBar(ps.hdc, s.view.toolBar, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-      EndPaint(window, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintPane(window, [&](HDC dc, const RECT&) {
+        PaintToolBar(dc, s.view.toolBar, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+      });
     case WM_LBUTTONDOWN:
       if (s.view.viewMode == kViewWysiwyg) return 0;
       ClickToolButton(s, ToolButtonAt(s.view.toolBar, static_cast<int16_t>(HIWORD(lParam)), GetSystemMetrics(SM_CYICON)));
