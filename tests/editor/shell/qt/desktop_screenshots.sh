@@ -3,12 +3,15 @@
 # xdotool: shoots the main window, opens Help > About and Page Setup from the menus and
 # shoots them, closes each once by a click and once by a key typed at the keyboard's
 # focus (Return, Escape: no window manager hands it to the dialog), then leaves through
-# File > Exit, which must end the program with 0.
-#   desktop_screenshots.sh GLYPHWIN OUTDIR
+# File > Exit, which must end the program with 0. Then opens the sample document, puts it
+# in PreView and checks that the canvas, the rulers and the tool bar cut from the
+# screenshot equal the panes rendered headless by PANES at the same size.
+#   desktop_screenshots.sh GLYPHWIN PANES OUTDIR
 # Exits 77 (skipped) when Xvfb, xdotool or Pillow is missing.
 set -euo pipefail
 glyphwin="$1"
-outdir="$2"
+panes="$2"
+outdir="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 qt_tools="$here/../../../platform/qt"
 
@@ -120,3 +123,25 @@ wait "$editor" || status=$?
 cat "$work/glyphwin.log"
 [ "$status" -eq 0 ] || { echo "glyphwin ended with $status"; exit 1; }
 echo "glyphwin ended with 0"
+
+# The sample at Full Page in PreView, against the panes rendered headless.
+sample="$here/../../../../resources/samples/welcome.gyf"
+"$glyphwin" "$sample" > "$work/glyphwin.log" 2>&1 &
+editor=$!
+main=$(window '^Glyphora - ')
+keys "$main" alt+v v
+shoot glyphwin_canvas.png
+mkdir -p "$work/first" "$work/panes"
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+dpi=96  # Qt's logical resolution on X without an Xft.dpi setting, as on this private server
+"$panes" "$sample" 800 600 "$screen_w" "$screen_h" "$dpi" "$work/first" > /dev/null
+read -r x0 y0 < <("$python" "$here/compare_panes.py" origin "$outdir/glyphwin_canvas.png" "$work/first/tool_bar.png")
+eval "$(xdotool getwindowgeometry --shell "$main")"
+"$panes" "$sample" $((X + WIDTH - x0)) $((Y + HEIGHT - y0)) "$screen_w" "$screen_h" "$dpi" "$work/panes" \
+  > "$work/panes/positions.txt"
+compared=0
+"$python" "$here/compare_panes.py" compare "$outdir/glyphwin_canvas.png" "$work/panes" "$work/panes/positions.txt" "$x0" "$y0" || compared=$?
+[ "$compared" -eq 0 ] || cp "$work/panes/"*.png "$outdir/"
+kill "$editor" 2> /dev/null || true
+wait "$editor" 2> /dev/null || true
+[ "$compared" -eq 0 ] || { echo "the screenshot's panes differ from the headless renderings"; exit 1; }
