@@ -1,8 +1,11 @@
 // The shapes of the generated mixed documents, placed at (x, y): a line, a curve, a
-// Square with its frame, a circle of four curves and a closed path of twelve corners.
+// Square with its frame, a circle of four curves and a closed path of twelve corners;
+// and the objects of the generated mixed document.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "document/records.h"
 
@@ -51,6 +54,37 @@ inline void MakeMixedShape(editor::PathBlock& path, MixedShape shape, double x, 
       add(kClosePath, {});
       break;
   }
+}
+
+// Object k of the mixed document: lines, curves, Squares, circles, filled closed
+// paths and headlines, spread over the page below and left of (700, 650); the first
+// is a line alone at (750, 700), which the hit test finds.
+inline editor::ObjectRecord MixedObject(int64_t k) {
+  using namespace editor;
+  ObjectRecord object;
+  object.strokeType = 1;
+  object.stroke[36] = 0x81;  // width 1.0
+  const double x = static_cast<double>(k % 50) * 12, y = static_cast<double>(k / 50 % 50) * 12;
+  PathBlock& path = object.path;
+  path.kind = kPlainPath;
+  if (k == 0) {
+    AppendSegment(path, MakeSegment(kMoveTo, {750, 700}));
+    AppendSegment(path, MakeSegment(kLineTo, {770, 720}));
+    return object;
+  }
+  if (k % 6 < 5) {
+    const auto shape = static_cast<MixedShape>(k % 6);
+    MakeMixedShape(path, shape, x, y);
+    if (shape == MixedShape::kSquare) object.fillType = 1;
+    if (shape == MixedShape::kPolygon) object.fillType = 2;
+    return object;
+  }
+  AppendSegment(path, MakeSegment(kMoveTo, {x, y}));
+  AppendSegment(path, MakeSegment(kCurveTo, {x + 30, y + 40}, {x + 70, y - 40}, {x + 100, y}));
+  object.effectType = 1;
+  object.effect[290] = 8;
+  std::copy_n("Headline", 8, object.effect.begin() + 291);
+  return object;
 }
 
 }  // namespace bench

@@ -28,38 +28,6 @@ using namespace editor;
 constexpr int64_t kSizes[] = {100, 1000, 10000};
 const ViewMapping kView{1, 0, 0, -1, 0, 800};
 
-using bench::AppendSegment;
-
-// Object k of the mixed document: lines, curves, Squares, circles, filled closed
-// paths and headlines, spread over the page below and left of (700, 650); the first
-// is a line alone at (750, 700), which the hit test finds.
-ObjectRecord MixedObject(int64_t k) {
-  ObjectRecord object;
-  object.strokeType = 1;
-  object.stroke[36] = 0x81;  // width 1.0
-  const double x = static_cast<double>(k % 50) * 12, y = static_cast<double>(k / 50 % 50) * 12;
-  PathBlock& path = object.path;
-  path.kind = kPlainPath;
-  if (k == 0) {
-    AppendSegment(path, MakeSegment(kMoveTo, {750, 700}));
-    AppendSegment(path, MakeSegment(kLineTo, {770, 720}));
-    return object;
-  }
-  if (k % 6 < 5) {
-    const auto shape = static_cast<bench::MixedShape>(k % 6);
-    bench::MakeMixedShape(path, shape, x, y);
-    if (shape == bench::MixedShape::kSquare) object.fillType = 1;
-    if (shape == bench::MixedShape::kPolygon) object.fillType = 2;
-    return object;
-  }
-  AppendSegment(path, MakeSegment(kMoveTo, {x, y}));
-  AppendSegment(path, MakeSegment(kCurveTo, {x + 30, y + 40}, {x + 70, y - 40}, {x + 100, y}));
-  object.effectType = 1;
-  object.effect[290] = 8;
-  std::copy_n("Headline", 8, object.effect.begin() + 291);
-  return object;
-}
-
 // One document per size, built once.
 DocumentState& Document(int64_t objects) {
   static std::map<int64_t, std::unique_ptr<DocumentState>> documents;
@@ -68,7 +36,7 @@ DocumentState& Document(int64_t objects) {
     doc = std::make_unique<DocumentState>();
     if (!StartDocument(*doc)) std::abort();
     for (int64_t k = 0; k < objects; ++k)
-      if (!AddObject(*doc, MixedObject(k))) std::abort();
+      if (!AddObject(*doc, bench::MixedObject(k))) std::abort();
     if (!SwitchToObject(*doc, 1)) std::abort();
   }
   return *doc;

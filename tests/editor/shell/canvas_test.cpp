@@ -15,6 +15,7 @@
 #include "editor/shell/view_windows.h"
 #include "editor_fixture.h"
 #include "framework/dialog_guard.h"
+#include "framework/editor_module.h"
 #include "framework/message_dialogs.h"
 #include "plat/gdi.h"
 #include "resources/editor/menus.h"
@@ -111,6 +112,19 @@ TEST_F(CanvasTest, EachViewModePaintsTheDocumentAsItsGoldenPicture) {
   for (const auto& m : modes) {
     command(m.mode);
     expectGolden(state().windows.canvas, m.name);
+  }
+}
+
+TEST_F(CanvasTest, ARepaintOfEverythingSettlesWithoutPaintingAgain) {
+  for (UINT zoom : {cmd::kZoomFullPage + 2, cmd::kZoomFullPage}) {
+    command(zoom);
+    InvalidateRect(mainWindow(), nullptr, TRUE);
+    for (HWND child : {state().windows.canvas, state().windows.horzRuler, state().windows.toolBar})
+      InvalidateRect(child, nullptr, TRUE);
+    const uint64_t before = state().doc.work.bytesRead;
+    EXPECT_LT(session.pumpUntilIdle(), 40) << "no pane invalidates itself while it paints";
+    EXPECT_LE(state().doc.work.bytesRead - before, 4u * kObjectRecordBytes) << "the canvas painted once";
+    EXPECT_EQ(session.pumpUntilIdle(), 0);
   }
 }
 
@@ -292,6 +306,46 @@ TEST_F(CanvasTest, AToolsMenuPickEqualsTheButtonClickPressedIconIncluded) {
   ASSERT_NE(on, nullptr);
   const int top = 8 * GetSystemMetrics(SM_CYICON);
   EXPECT_EQ(session.pixel(state().windows.toolBar, 1, top + 1) & 0xFFFFFF, on->pixels[32 + 1] & 0xFFFFFF);
+}
+
+int gApplied = 0;
+void CountApply(EditorState& s) {
+  ++gApplied;
+  EXPECT_EQ(s.view.toolBar.pressed, kApplyButton) << "Apply is drawn pressed while it runs";
+}
+
+TEST_F(CanvasTest, TheApplyButtonRunsApplyAndPressesTheArrowAgain) {
+  command(cmd::kPreview);
+  clickToolBar(3);
+  SetApplyHook(CountApply);
+  gApplied = 0;
+  clickToolBar(kApplyButton);
+  SetApplyHook(nullptr);
+  EXPECT_EQ(gApplied, 1);
+  EXPECT_EQ(state().view.tool, kToolArrow);
+  EXPECT_EQ(state().view.toolBar.pressed, 0);
+  EXPECT_EQ(state().view.toolBar.buttons[kApplyButton].state, kButtonEnabled);
+  EXPECT_EQ(state().view.toolBar.buttons[3].state, kButtonEnabled);
+}
+
+TEST_F(CanvasTest, TheSubPathToolAndTheLassoShowTheirOwnCursorsOverTheCanvas) {
+  command(cmd::kPreview);
+  const struct {
+    UINT command;
+    const char* cursor;  // null: the arrow
+  } tools[] = {{cmd::kToolSubPath, "PATHTOOLC"}, {cmd::kToolLasso, "LASSOTOOLC"}, {cmd::kToolArrow, nullptr}};
+  for (const auto& t : tools) {
+    command(t.command);
+    session.mouse(state().windows.canvas, WM_MOUSEMOVE, 50, 60);
+    session.pumpUntilIdle();
+    const HCURSOR expected = t.cursor ? LoadCursor(EditorModule(), t.cursor) : LoadCursor(HINSTANCE{}, IDC_ARROW);
+    EXPECT_EQ(GetCursor(), expected) << t.command;
+    if (t.cursor) {
+      const IconImage* image = GetCursorImage(GetCursor());
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(image->width, 32);
+    }
+  }
 }
 
 TEST_F(CanvasTest, LeavingTheLassoDropsItsRegion) {
