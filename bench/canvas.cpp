@@ -167,10 +167,7 @@ const char* ModeName(int mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!WysiwygPaintsWhatTheEngineDoes()) {
-    std::printf("canvas: the WYSIWYG canvas does not paint what the engine does\n");
-    return 1;
-  }
+  bench::Require(WysiwygPaintsWhatTheEngineDoes(), "the WYSIWYG canvas paints what the engine does");
   bench::RecordingReporter reporter;
   if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
   double worst = 0;
