@@ -447,3 +447,28 @@ TEST_F(CanvasTest, TheStatusBarAndTheRulerCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+int gFirstPaints = 0;
+bool gMainPaintedBefore = false;
+void NoteFirstPaint(EditorState& s) {
+  ++gFirstPaints;
+  gMainPaintedBefore = s.firstPaint;
+}
+
+class FirstPaintTest : public shell_test::EditorTest {};
+
+TEST_F(FirstPaintTest, TheHookRunsOnceAfterTheMainWindowsFirstPaint) {
+  gFirstPaints = 0;
+  SetFirstPaintHook(NoteFirstPaint);
+  ASSERT_EQ(start(), kExitNormal);
+  EXPECT_EQ(gFirstPaints, 1);
+  EXPECT_TRUE(gMainPaintedBefore) << "the first paint is marked done before the hook runs";
+  RepaintAll(state());
+  session.pumpUntilIdle();
+  EXPECT_EQ(gFirstPaints, 1);
+  SetFirstPaintHook(nullptr);
+}
+
+}  // namespace
