@@ -223,8 +223,8 @@ std::vector<FontCatalogEntry> CatalogOfConfig(const ConfigPointer& config) {
   return unique;
 }
 
-void BuildCatalog(CatalogStore& store) {
-  store.config.reset(FcInitLoadConfigAndFonts());
+void BuildCatalog(CatalogStore& store, FcConfig* config) {
+  store.config.reset(config);
   store.entries = CatalogOfConfig(store.config);
   store.built = true;
   ++store.generation;
@@ -253,11 +253,13 @@ bool ReadCatalogEntry(const std::string& file, int faceIndex, FontCatalogEntry& 
 
 const std::vector<FontCatalogEntry>& FontCatalog() {
   CatalogStore& store = Store();
-  if (!store.built) BuildCatalog(store);
+  // The first catalogue shares fontconfig's process-wide configuration, so that it is read
+  // once for the engine and the toolkit's text together; a reload reads it afresh.
+  if (!store.built) BuildCatalog(store, FcConfigReference(nullptr));
   return store.entries;
 }
 
-void ReloadFontCatalog() { BuildCatalog(Store()); }
+void ReloadFontCatalog() { BuildCatalog(Store(), FcInitLoadConfigAndFonts()); }
 
 FcConfig* FontCatalogConfig() {
   FontCatalog();
