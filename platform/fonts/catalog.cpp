@@ -175,6 +175,16 @@ struct FcFontSetDeleter {
 using ConfigPointer = std::unique_ptr<FcConfig, FcConfigDeleter>;
 
 struct CatalogStore {
+  CatalogStore() = default;
+  CatalogStore(const CatalogStore&) = delete;
+  CatalogStore& operator=(const CatalogStore&) = delete;
+  // At exit the catalog lets go of its configuration and fontconfig frees the process-wide
+  // one with the rest of its state; the toolkit has let go of its fonts by then.
+  ~CatalogStore() {
+    config.reset();
+    FcFini();
+  }
+
   bool built = false;
   std::vector<FontCatalogEntry> entries;
   ConfigPointer config;
@@ -253,7 +263,7 @@ bool ReadCatalogEntry(const std::string& file, int faceIndex, FontCatalogEntry& 
 
 const std::vector<FontCatalogEntry>& FontCatalog() {
   CatalogStore& store = Store();
-  // The first catalogue shares fontconfig's process-wide configuration, so that it is read
+  // The first catalog shares fontconfig's process-wide configuration, so that it is read
   // once for the engine and the toolkit's text together; a reload reads it afresh.
   if (!store.built) BuildCatalog(store, FcConfigReference(nullptr));
   return store.entries;
