@@ -82,6 +82,27 @@ std::array<uint8_t, 512> Block(const Case& c) {
   return block;
 }
 
+// The pixels of both sides, 0x00RRGGBB, top row first.
+std::vector<uint32_t> BitmapPixels(const PageBitmap& bitmap) {
+  const auto surface = bitmap.pixels();
+  std::vector<uint32_t> out;
+  if (surface)
+    for (plat::Pixel p : surface->pixels) out.push_back(p & 0xFFFFFFu);
+  return out;
+}
+
+std::vector<uint32_t> CairoPixels(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  std::vector<uint32_t> out;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) + y * stride);
+    for (int x = 0; x < w; ++x) out.push_back(row[x] & 0xFFFFFFu);
+  }
+  return out;
+}
+
 // ---- Ours: the type's renderer on the page bitmap.
 struct Ours {
   bench::Context context;
@@ -103,13 +124,7 @@ struct Ours {
       FillHandlers.Find(c.kind == kRadialFill ? 2 : 4)->render(target, CornersOfBox(0, 0, kSide, kSide), true, block);
     }
   }
-  std::vector<uint32_t> picture() const {
-    const auto surface = bitmap.pixels();
-    std::vector<uint32_t> out;
-    if (surface)
-      for (plat::Pixel p : surface->pixels) out.push_back(p & 0xFFFFFFu);
-    return out;
-  }
+  std::vector<uint32_t> picture() const { return BitmapPixels(bitmap); }
 };
 
 // ---- Cairo: the same elements with the same stepping, colours and widths.
@@ -168,16 +183,7 @@ struct Theirs {
         cairo_stroke(cr);
     }
   }
-  std::vector<uint32_t> picture() const {
-    cairo_surface_flush(surface);
-    const int side = cairo_image_surface_get_width(surface), stride = cairo_image_surface_get_stride(surface);
-    std::vector<uint32_t> out;
-    for (int y = 0; y < side; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) + y * stride);
-      for (int x = 0; x < side; ++x) out.push_back(row[x] & 0xFFFFFFu);
-    }
-    return out;
-  }
+  std::vector<uint32_t> picture() const { return CairoPixels(surface); }
 };
 
 // The mean of each channel and the share of painted (not white) pixels.
@@ -198,18 +204,23 @@ Summary Summarise(const std::vector<uint32_t>& picture) {
   return s;
 }
 
-// Both painted about as much, in about the same colours: one-pixel rings of the two
-// aliased rasterisers overlap differently, so the means may part by a few levels.
-bool SamePicture(const Case& c) {
-  Ours ours(c);
-  Theirs theirs(c);
+// Both sides drawn once: painted more than least, as much within tolerance and in
+// about the same colours.
+template <typename A, typename B, typename Kind>
+bool SameInk(const Kind& kind, double least, double tolerance) {
+  A ours(kind);
+  B theirs(kind);
   ours.draw();
   theirs.draw();
   const Summary a = Summarise(ours.picture()), b = Summarise(theirs.picture());
   for (size_t i = 0; i < 3; ++i)
     if (std::abs(a.mean[i] - b.mean[i]) > 16) return false;
-  return a.painted > 0.1 && std::abs(a.painted - b.painted) < 0.02;
+  return a.painted > least && std::abs(a.painted - b.painted) < tolerance;
 }
+
+// One-pixel rings of the two aliased rasterisers overlap differently, so the means may
+// part by a few levels.
+bool SamePicture(const Case& c) { return SameInk<Ours, Theirs>(c, 0.1, 0.02); }
 
 void BM_Ours(benchmark::State& state) {
   const Case c = CaseOf(state.range(0));
@@ -296,13 +307,7 @@ struct OursText {
     SetUpPageDevice(context.handle(), size, 72 * ZoomOf(kind));
   }
   void draw() const { RenderObject(RenderTarget{context.handle(), bitmap.dc()}, object, nullptr); }
-  std::vector<uint32_t> picture() const {
-    const auto surface = bitmap.pixels();
-    std::vector<uint32_t> out;
-    if (surface)
-      for (plat::Pixel p : surface->pixels) out.push_back(p & 0xFFFFFFu);
-    return out;
-  }
+  std::vector<uint32_t> picture() const { return BitmapPixels(bitmap); }
 };
 
 // Cairo with the same font, the same path flattened by Cairo, the same walk and spiral,
@@ -426,29 +431,13 @@ struct CairoText {
     cairo_restore(cr);
   }
   void draw() const { kind == kHeadline ? drawHeadline() : drawSpiral(); }
-  std::vector<uint32_t> picture() const {
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    std::vector<uint32_t> out;
-    for (int y = 0; y < h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) + y * stride);
-      for (int x = 0; x < w; ++x) out.push_back(row[x] & 0xFFFFFFu);
-    }
-    return out;
-  }
+  std::vector<uint32_t> picture() const { return CairoPixels(surface); }
 };
 
-// The same glyphs: as much ink within a tenth, in about the same colour.
+// The same glyphs: as much ink within a tenth of it.
 bool SameText(TextKind kind) {
-  OursText ours(kind);
-  CairoText theirs(kind);
-  ours.draw();
-  theirs.draw();
-  const Summary a = Summarise(ours.picture()), b = Summarise(theirs.picture());
-  for (size_t i = 0; i < 3; ++i)
-    if (std::abs(a.mean[i] - b.mean[i]) > 16) return false;
-  return a.painted > 0.001 && std::abs(a.painted - b.painted) < 0.1 * a.painted;
+  const double ink = kind == kHeadline ? 0.003 : 0.3;  // of the page, about
+  return SameInk<OursText, CairoText>(kind, ink / 3, ink / 10);
 }
 
 void BM_OursText(benchmark::State& state) {
