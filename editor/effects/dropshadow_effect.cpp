@@ -24,6 +24,15 @@ void SetDefaults(BlockBytes block, const EffectDefaultsInput& input) {
 }
 
 constexpr double kMaxOffset = 1024;
+constexpr int16_t kOffsetLimit = static_cast<int16_t>(kMaxOffset);
+
+constexpr SettingItem kItems[] = {
+    kTypeItem,
+    ClipItem(102, effect_field::kClipToChar),
+    RealItem(103, "Horizontal Drop Offset...", kHorizontalOffset, {154, -kOffsetLimit, kOffsetLimit}),
+    RealItem(104, "Vertical Drop Offset...", kVerticalOffset, {155, -kOffsetLimit, kOffsetLimit}),
+};
+constexpr SettingsMenu kMenu{"DROPSHADOWEFFECTMENU", kItems};
 
 void Render(EffectRun& run) {
   const ShadowOffset offset{DrawableReal(ReadReal(run.effect, kHorizontalOffset), -kMaxOffset, kMaxOffset),
@@ -33,6 +42,6 @@ void Render(EffectRun& run) {
 
 }  // namespace
 
-const EffectType kDropShadowEffect{"DropShadow Effect", SetDefaults, Render};
+const EffectType kDropShadowEffect{"DropShadow Effect", SetDefaults, Render, &kMenu};
 
 }  // namespace editor

@@ -27,6 +27,15 @@ void SetDefaults(BlockBytes block, const EffectDefaultsInput& input) {
   WriteDefaults(block, kOwnDefaults, ColorSettings{});
 }
 
+constexpr uint16_t kEnterRotation = 196, kEnterTilt = 206;
+constexpr SettingItem kItems[] = {
+    kTypeItem,
+    RealItem(102, "StartAngle...", kStartAngle, {kEnterRotation, -360, 360}),
+    RealItem(103, "Tilt...", kTilt, {kEnterTilt, 0, 100, true}),
+    ClipItem(104, effect_field::kClipToChar),
+};
+constexpr SettingsMenu kMenu{"ORBITEFFECTMENU", kItems};
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTiny = 1e-7;
 
@@ -78,6 +87,6 @@ void Render(EffectRun& run) {
 
 }  // namespace
 
-const EffectType kOrbitEffect{"Orbit Effect", SetDefaults, Render};
+const EffectType kOrbitEffect{"Orbit Effect", SetDefaults, Render, &kMenu};
 
 }  // namespace editor

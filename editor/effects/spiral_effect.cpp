@@ -27,6 +27,18 @@ void SetDefaults(BlockBytes block, const EffectDefaultsInput& input) {
   WriteDefaults(block, kOwnDefaults, ColorSettings{});
 }
 
+constexpr uint16_t kEnterRotation = 196, kEnterTilt = 206, kEnterTurns = 207, kEnterStartingFontSize = 208;
+constexpr SettingItem kItems[] = {
+    kTypeItem,
+    RealItem(106, "Starting FontSize...", kStartingFontSize, {kEnterStartingFontSize, 1, 1024}),
+    RealItem(102, "StartAngle...", kStartAngle, {kEnterRotation, -360, 360}),
+    RealItem(103, "End Angle...", kEndAngle, {kEnterRotation, -360, 360}),
+    RealItem(104, "Curve...", kCurve, {kEnterTilt, 0, 100, true}),
+    RealItem(105, "Turns...", kTurns, {kEnterTurns, 1, 255}),
+    ClipItem(107, effect_field::kClipToChar),
+};
+constexpr SettingsMenu kMenu{"SPIRALEFFECTMENU", kItems};
+
 SpiralSettings ReadSpiralSettings(ConstBlockBytes effect) {
   constexpr double kMaxAngle = 360;
   return {DrawableReal(ReadReal(effect, kStartAngle), -kMaxAngle, kMaxAngle),
@@ -68,6 +80,6 @@ void Render(EffectRun& run) {
 
 }  // namespace
 
-const EffectType kSpiralEffect{"Spiral Effect", SetDefaults, Render};
+const EffectType kSpiralEffect{"Spiral Effect", SetDefaults, Render, &kMenu};
 
 }  // namespace editor
