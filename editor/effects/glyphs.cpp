@@ -63,7 +63,9 @@ void FillClipped(const TextRun& t) {
     corners = CornersOfBox(llx, lly, urx, ury);
   } else {
     const RealRect& box = t.run.stringBox;
-    corners = DeviceBoxCorners(target.ctx, box.left, box.bottom, box.right, box.top);
+    corners = DeviceBoxCorners(target.ctx, t.deviceFlipsX ? box.right : box.left,
+                               t.deviceFlipsY ? box.top : box.bottom, t.deviceFlipsX ? box.left : box.right,
+                               t.deviceFlipsY ? box.bottom : box.top);
   }
   if (VX_GSAVE(target.ctx) != 0) return;
   VX_CLIP(target.ctx);
@@ -148,8 +150,14 @@ TextRun StartTextRun(EffectRun& run, const ShadowOffset* shadow) {
   run.measurePass = false;
   run.glyphIndex = 1;
   run.glyphOffset = 0;
-  return TextRun{run, ReadText(run.effect, kText), ReadText(run.effect, kEffectFont), ReadGlyphShape(run.effect),
-                 ReadByte(run.effect, kClipToChar) == 1, shadow};
+  TextRun t{run, ReadText(run.effect, kText), ReadText(run.effect, kEffectFont), ReadGlyphShape(run.effect),
+            ReadByte(run.effect, kClipToChar) == 1, shadow};
+  double dx = 0, dy = 0, unused = 0;
+  VX_DTRANSFORM(run.target.ctx, 1, 0, &dx, &unused, nullptr);
+  VX_DTRANSFORM(run.target.ctx, 0, 1, &unused, &dy, nullptr);
+  t.deviceFlipsX = dx < 0;
+  t.deviceFlipsY = dy < 0;
+  return t;
 }
 
 bool MeasurePassNeeded(const TextRun& t) { return t.run.fill && IsPatterned(t.run.fillBlock) && !t.clipToChar; }

@@ -32,6 +32,9 @@ struct TextRun {
   GlyphShape shape;
   bool clipToChar = true;
   const ShadowOffset* shadow = nullptr;
+  // Whether device x and y run against the object's user space: the string's device
+  // box is turned back so that its first corner is the lower left one on every output.
+  bool deviceFlipsX = false, deviceFlipsY = false;
 };
 
 // The run-time fields reset and the header's text settings read.

@@ -46,9 +46,13 @@ std::vector<NamedPage> EffectPages() {
   for (int effect = 1; effect <= 4; ++effect)
     for (int fill = 1; fill <= 6; ++fill)
       pages.push_back({std::string(kEffectNames[effect]) + "-" + kFillNames[fill], {Page(effect, fill)}});
-  ObjectRecord string = Page(1, 2);
-  WriteByte(string.effect, 4, 0);
-  pages.push_back({"headline-radial-clip-to-string", {string}});
+  // Clip To String: one gradient over the string's box; the liner runs from its bottom.
+  for (int fill : {2, 3}) {
+    ObjectRecord string = Page(1, fill);
+    WriteByte(string.effect, 4, 0);
+    if (fill == 3) WriteWord(string.fill, 60, 12);  // from the bottom
+    pages.push_back({std::string("headline-") + kFillNames[fill] + "-clip-to-string", {string}});
+  }
   return pages;
 }
 
