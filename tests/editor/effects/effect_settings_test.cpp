@@ -222,6 +222,37 @@ TEST_F(EffectSettings, TypeBoxShowsTheBlockAndOkWritesItsSixValuesBack) {
   ExpectOnlyBytesChanged(before, block, 573, 597, "TYPEBOX");
 }
 
+// Dark pixels of the sample control.
+int SampleInk(const plat::testing::Session& session, HWND dialog) {
+  const HWND sample = GetDlgItem(dialog, ids::kSample);
+  RECT client{};
+  GetClientRect(sample, &client);
+  int ink = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x)
+      if ((session.pixel(sample, x, y) & 0xFF) < 0x80) ++ink;
+  return ink;
+}
+
+TEST_F(EffectSettings, TheSampleShowsAbcInTheChosenGeometry) {
+  EffectBytes block = Defaults(1);
+  int plain = 0, tall = 0, skewed = 0;
+  onDialog("TYPEBOX", [&](HWND d) {
+    session.pumpUntilIdle();
+    plain = SampleInk(session, d);
+    scroll(d, ids::kScaleYBar, SB_THUMBTRACK, 20);  // twice as tall
+    tall = SampleInk(session, d);
+    scroll(d, ids::kScaleYBar, SB_THUMBTRACK, 10);
+    scroll(d, ids::kSkewXBar, SB_THUMBTRACK, 450);
+    skewed = SampleInk(session, d);
+    click(d, IDCANCEL);
+  });
+  choose(1, block, 101);
+  EXPECT_GT(plain, 100);
+  EXPECT_GT(tall, plain * 3 / 2);
+  EXPECT_NE(skewed, plain);
+}
+
 TEST_F(EffectSettings, TypeBoxOffersTheEnginesCurrentFontForAnUnknownName) {
   EffectBytes block = Defaults(3);
   WriteText(block, 34, "No Such Font");
