@@ -15,18 +15,12 @@ bool SeekToSlot(WorkFile& work, uint32_t slot) {
   return work.routines->seek(work.temp.file, offset, plat::FILE_BEGIN) == offset;
 }
 
-uint32_t UsedRecordBytes(const ObjectRecord& object) {
-  return static_cast<uint32_t>(kObjectRecordBytes - kPathBlockBytes + UsedPathBytes(object.path));
-}
-
-// Reads the record's used bytes only: the rest of the slot holds zeros.
 bool ReadSlot(WorkFile& work, uint32_t slot, ObjectRecord& out) {
   std::vector<uint8_t> bytes(kObjectRecordBytes);
   if (!SeekToSlot(work, slot)) return false;
-  const uint32_t used = slot < work.usedBytes.size() ? work.usedBytes[slot] : static_cast<uint32_t>(kObjectRecordBytes);
-  const int32_t got = work.routines->read(work.temp.file, bytes.data(), used);
+  const int32_t got = work.routines->read(work.temp.file, bytes.data(), static_cast<uint32_t>(bytes.size()));
   if (got > 0) work.bytesRead += static_cast<uint64_t>(got);
-  return got == static_cast<int32_t>(used) && ReadObjectRecord(bytes.data(), bytes.size(), out);
+  return got == static_cast<int32_t>(bytes.size()) && ReadObjectRecord(bytes.data(), bytes.size(), out);
 }
 
 // Writes the record into a free slot and answers it, or false.
@@ -49,8 +43,6 @@ bool WriteFreeSlot(WorkFile& work, const ObjectRecord& object, uint32_t& slot) {
   work.bounds[slot] = BoundsOfPoints(object.path);
   work.stamps.resize(work.slotCount());
   work.stamps[slot] = ++work.lastStamp;
-  work.usedBytes.resize(work.slotCount(), static_cast<uint32_t>(kObjectRecordBytes));
-  work.usedBytes[slot] = UsedRecordBytes(object);
   return true;
 }
 

@@ -49,7 +49,6 @@ struct WorkFile {
   std::vector<PointBounds> bounds;    // per slot: the points of the record it holds
   std::vector<uint32_t> freeSlots;
   std::vector<uint64_t> stamps;  // per slot: a number no other write into any slot had
-  std::vector<uint32_t> usedBytes;  // per slot: the record's bytes up to its path's end; zeros follow
   uint64_t lastStamp = 0;
 
   uint64_t bytesRead = 0;

@@ -40,8 +40,8 @@ TEST_F(Edits, FetchingObjectZeroOrFromAnEmptyDocumentReadsNothing) {
 TEST_F(Edits, AFetchThatFailsChangesNothing) {
   AddTagged(3);
   EXPECT_FALSE(FetchObject(doc, 4));
-  // The file ends inside object 2's record, before the end of its blocks.
-  plat::_llseek64(doc.work.temp.file, int64_t{11747} * doc.work.order[1] + 1000, plat::FILE_BEGIN);
+  // The file ends inside object 2's record.
+  plat::_llseek64(doc.work.temp.file, int64_t{11747} * doc.work.order[1] + 5000, plat::FILE_BEGIN);
   plat::_lwrite(doc.work.temp.file, "", 0);
   const ObjectRecord before = doc.object;
   EXPECT_FALSE(FetchObject(doc, 2));

@@ -151,11 +151,8 @@ TEST_F(CanvasTest, ObjectsKnownToLieOffTheCanvasAreNotReadAndThePictureIsTheSame
   RepaintCanvas(state());
   session.pumpUntilIdle();
   const Picture culled = window(state().windows.canvas);
-  // A record is read up to its path's end, never less than its three blocks.
-  constexpr uint64_t kBlocks = kObjectRecordBytes - kPathBlockBytes;
-  const uint64_t read = state().doc.work.bytesRead - before;
-  EXPECT_GT(read, kBlocks);
-  EXPECT_LT(read, 2 * kBlocks) << "of the four objects in the work file only the one that shows was read";
+  EXPECT_EQ(state().doc.work.bytesRead - before, 1u * kObjectRecordBytes)
+      << "of the four objects in the work file only the one that shows was read";
   // Every box forgotten: each object read and drawn, clipped to the canvas.
   for (ReachEntry& entry : state().reach) entry.bounded = false;
   RepaintCanvas(state());
