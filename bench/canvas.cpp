@@ -31,8 +31,9 @@ constexpr int64_t kSizes[] = {100, 1000, 10000};
 constexpr double kFlatness = 8;
 // The page (landscape letter) at 100 % on a display of 1 pixel per point.
 constexpr int kPageWidth = 792, kPageHeight = 612;
-// A window a little lower than the page at 100 %, for the scroll step.
-constexpr int kCanvasWidth = kPageWidth, kCanvasHeight = 560;
+// A window a little narrower than the page at 100 %, for the scroll step: the mixed
+// document fills its columns alike at every size, so the same share of it shows.
+constexpr int kCanvasWidth = 740, kCanvasHeight = kPageHeight;
 
 struct Fixture {
   DocumentState doc;
@@ -107,17 +108,17 @@ void BM_Repaint(benchmark::State& state) {
   CountRead(state, f, before);
 }
 
-// One line down, then back, alternately: the canvas repainted whole each time.
+// One line right, then back, alternately: the canvas repainted whole each time.
 void BM_ScrollStep(benchmark::State& state) {
   Fixture& f = Document(state.range(0));
   Surface s(kCanvasWidth, kCanvasHeight);
   CanvasPaint paint = FullPagePaint(s, 103);
   paint.update = IntRect{0, 0, kCanvasWidth, kCanvasHeight};
-  const int lineStep = kCanvasHeight / 16;
+  const int lineStep = kCanvasWidth / 16;
   Paint(f, paint, s);
   const uint64_t before = f.doc.work.bytesRead;
   for (auto _ : state) {
-    paint.geometry.scrollY = paint.geometry.scrollY == 0 ? lineStep : 0;
+    paint.geometry.scrollX = paint.geometry.scrollX == 0 ? lineStep : 0;
     Paint(f, paint, s);
   }
   CountRead(state, f, before);
