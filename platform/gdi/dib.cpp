@@ -282,7 +282,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, i
     return 0;
   }
   gdi::BlitSource s;
-  s.surface = &source;
+  s.surface = gdi::RowsOf(source);
   s.x = sx;
   // Bottom-up rows count sy from the bottom; the same formula holds for negative heights.
   s.y = format.topDown ? sy : static_cast<int64_t>(format.height) - sy - sourceHeight;
