@@ -4,6 +4,7 @@
 // stretched to its device size, and only pixels inside the clip region are put.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/clip_region.h"
 #include "core/color.h"
@@ -106,13 +107,14 @@ class Sampler {
         const Point uv = Transform(inverse_, {x + 0.5, y + 0.5});
         us[i] = uv.x, vs[i++] = 1 - uv.y;
       }
-    columns_.prepare(us);
-    rows_.prepare(vs);
+    columns_.prepare(us, 1);
+    rows_.prepare(vs, columns_.bitmap);
   }
 
-  uint32_t at(int x, int y) const {
+  [[gnu::noinline]] uint32_t at(int x, int y) const {
     const Point uv = Transform(inverse_, {x + 0.5, y + 0.5});
-    return pixel(columns_.source(columns_.stretchedAt(uv.x)), rows_.source(rows_.stretchedAt(1 - uv.y)));
+    return pixels_[static_cast<size_t>(rows_.source(rows_.stretchedAt(1 - uv.y)) * columns_.bitmap +
+                                       columns_.source(columns_.stretchedAt(uv.x)))];
   }
 
   // The pixels of row y from x0 up to x1.
@@ -126,9 +128,14 @@ class Sampler {
     Stepper u = columns_.stepper(uv.x, last.x, inverse_.e[0][0], reach * std::abs(inverse_.e[0][0]) + height, x1 - x0);
     Stepper v = rows_.stepper(1 - uv.y, 1 - last.y, -inverse_.e[0][1],
                               reach * std::abs(inverse_.e[0][1]) + heightV, x1 - x0);
+    const int32_t* columns = columns_.table.data();
+    const int32_t* rowStarts = rows_.table.data();
+    const uint64_t columnCount = columns_.table.size(), rowCount = rows_.table.size();
+    const uint32_t* pixels = pixels_.data();
     for (int x = x0; x < x1; ++x, u.advance(), v.advance()) {
-      if (u.certain() && v.certain()) {
-        *out++ = pixel(columns_.source(u.pixel(columns_.stretched)), rows_.source(v.pixel(rows_.stretched)));
+      const uint64_t column = u.entry(), row = v.entry();
+      if (column < columnCount && row < rowCount) [[likely]] {
+        *out++ = pixels[rowStarts[row] + columns[column]];
       } else {
         *out++ = at(x, y);
       }
@@ -140,17 +147,21 @@ class Sampler {
   static constexpr double kSteppable = 1 << 30;  // stretched values stepped in fixed point stay below this
   static constexpr int64_t kTableLimit = 1 << 22;
 
-  // One stretched coordinate along a row; `exact` when the values are not stepped.
+  // One stretched coordinate along a row, in fixed point, and the first stretched
+  // pixel of its axis's table.
   struct Stepper {
-    int64_t value = 0, step = 0, guard = 0;
-    bool exact = true;
+    int64_t value = 0, step = 0;
+    uint32_t guard = 0, certainSpan = 0;  // fractions in [guard, guard + certainSpan] are certain
+    int64_t first = INT64_MIN / 2;         // until set, every pixel lies beyond the table
 
     void advance() { value += step; }
-    bool certain() const {
-      const auto fraction = static_cast<int64_t>(static_cast<uint64_t>(value) & 0xFFFFFFFFu);
-      return !exact && fraction >= guard && fraction <= static_cast<int64_t>(kOne) - guard;
+    // The table entry of the stepped pixel, or one past any table when the pixel is
+    // uncertain or not stepped at all.
+    uint64_t entry() const {
+      const uint32_t fraction = static_cast<uint32_t>(static_cast<uint64_t>(value));
+      const auto entry = static_cast<uint64_t>((value >> 32) - first);
+      return fraction - guard > certainSpan ? UINT64_MAX : entry;
     }
-    int64_t pixel(int64_t size) const { return std::clamp<int64_t>(value >> 32, 0, size - 1); }
   };
 
   // One axis: the stretched size, the bitmap's size and the stretched-to-source table.
@@ -162,24 +173,25 @@ class Sampler {
       const auto n = static_cast<double>(stretched);
       return std::clamp<int64_t>(static_cast<int64_t>(std::floor(std::clamp(unit * n, 0.0, n))), 0, stretched - 1);
     }
-    int64_t direct(int64_t s) const { return (2 * s + 1) * bitmap / (2 * stretched); }
-    int64_t source(int64_t s) const { return s >= first && s < first + static_cast<int64_t>(table.size()) ? table[static_cast<size_t>(s - first)] : direct(s); }
+    int64_t source(int64_t s) const { return (2 * s + 1) * bitmap / (2 * stretched); }
 
-    void prepare(const double (&units)[4]) {
+    // The table from one stretched pixel before the area's reach to one after, each
+    // entry the source pixel times `scale` (the pixels a source step skips), stretched
+    // pixels beyond the image taking its edge.
+    void prepare(const double (&units)[4], int64_t scale) {
       int64_t lo = stretched, hi = -1;
       for (const double unit : units) lo = std::min(lo, stretchedAt(unit)), hi = std::max(hi, stretchedAt(unit));
-      lo = std::max<int64_t>(0, lo - 1);
-      hi = std::min(stretched - 1, hi + 1);
       table.clear();
-      first = lo;
-      if (hi - lo >= kTableLimit) return;
-      for (int64_t s = lo; s <= hi; ++s) table.push_back(static_cast<int32_t>(direct(s)));
+      first = lo - 1;
+      if (hi + 1 - first >= kTableLimit) return;
+      for (int64_t s = first; s <= hi + 1; ++s)
+        table.push_back(static_cast<int32_t>(source(std::clamp<int64_t>(s, 0, stretched - 1)) * scale));
     }
 
     // Steps unit·W' from its value at the row's first pixel to the last by unit slope
     // `slope` per pixel; `magnitude` bounds the terms the unit is summed from.
     Stepper stepper(double start, double end, double slope, double magnitude, int count) const {
-      Stepper s;
+      Stepper s;  // uncertain everywhere until set
       const auto n = static_cast<double>(stretched);
       const double t0 = start * n, t1 = end * n, dt = slope * n;
       if (!(std::abs(t0) < kSteppable && std::abs(t1) < kSteppable && std::abs(dt) < kSteppable)) return s;
@@ -187,11 +199,12 @@ class Sampler {
       // slope's rounding to fixed point and the slope's own, over the row.
       const double bound = std::ldexp(n * magnitude, -47) + std::ldexp(1.0, -32) +
                            count * (std::ldexp(1.0, -32) + std::ldexp(std::abs(dt), -52));
-      if (!(bound < 0.25)) return s;
+      if (!(bound < 0.25) || table.empty()) return s;
       s.value = std::llround(t0 * kOne);
       s.step = std::llround(dt * kOne);
-      s.guard = static_cast<int64_t>(std::ceil(bound * kOne)) + 1;
-      s.exact = false;
+      s.guard = static_cast<uint32_t>(std::ceil(bound * kOne)) + 1;
+      s.certainSpan = static_cast<uint32_t>((uint64_t{1} << 32) - 2 * uint64_t{s.guard});
+      s.first = first;
       return s;
     }
 
@@ -203,7 +216,6 @@ class Sampler {
   static int64_t StretchedSize(Point a, Point b) {
     return std::llround(std::min(std::hypot(a.x - b.x, a.y - b.y), kLargestIntermediate));
   }
-  uint32_t pixel(int64_t sx, int64_t sy) const { return pixels_[static_cast<size_t>(sy * columns_.bitmap + sx)]; }
 
   VxMat3 inverse_;
   Axis columns_, rows_;

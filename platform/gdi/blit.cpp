@@ -136,6 +136,17 @@ void CombineDirect(Surface& dst, const RECT& area, const SpanRegion* region, con
 
 }  // namespace
 
+void CopyRow(Target& t, POINT at, const Pixel* pixels, int64_t count) {
+  if (at.y < t.clip.top || at.y >= t.clip.bottom) return;
+  const int64_t x0 = std::max<int64_t>(at.x, t.clip.left), x1 = std::min<int64_t>(at.x + count, t.clip.right);
+  if (x0 >= x1) return;
+  Pixel* row = t.surface->row(at.y);
+  ForEachInside(t.region, at.y, static_cast<int32_t>(x0), static_cast<int32_t>(x1), [&](int32_t a, int32_t b) {
+    for (int32_t i = a; i < b; ++i) row[i] = pixels[i - at.x] & 0xFFFFFFu;
+  });
+  t.surface->markDirty(RECT{static_cast<LONG>(x0), at.y, static_cast<LONG>(x1), at.y + 1});
+}
+
 bool RopBlit(Target& t, int64_t x, int64_t y, int64_t width, int64_t height, const BlitSource* source, DWORD code) {
   const Rop3 rop(code);
   if (rop.usesSource() && !source) return false;
@@ -226,6 +237,10 @@ namespace plat {
 BOOL PutPixelRow(HDC dc, int x, int y, const Pixel* pixels, int count, DWORD rop) {
   gdi::Target t;
   if (!pixels || count <= 0 || !gdi::OpenTarget(dc, t)) return FALSE;
+  if (rop == SRCCOPY && t.surface->depth == 24) {  // the pixels themselves
+    gdi::CopyRow(t, gdi::ToDevice(*t.dc, x, y), pixels, count);
+    return TRUE;
+  }
   gdi::BlitSource s;
   s.surface = gdi::PixelRows{pixels, count, 1, 24};
   s.width = count;

@@ -27,6 +27,10 @@ struct BlitSource {
 // Applies rop to the destination rectangle (logical coordinates; negative sizes mirror)
 // with the source stretched over it (nearest neighbour), the DC's brush and the
 // destination. Without a source the operation must not use one.
+// Copies count pixels onto a 24-bit target's row from surface pixel `at` on, within the
+// clip and the clip region.
+void CopyRow(Target& t, POINT at, const Pixel* pixels, int64_t count);
+
 bool RopBlit(Target& dest, int64_t x, int64_t y, int64_t width, int64_t height, const BlitSource* source,
              DWORD rop);
 

@@ -86,6 +86,14 @@ uint32_t DibValue(int32_t bits, Pixel p) {
 
 void EncodeRow(const Pixel* pixels, int32_t width, int32_t bits, uint8_t* out, size_t rowBytes) {
   std::memset(out, 0, rowBytes);
+  if (bits == 24) {  // the pixels themselves, blue first
+    for (int32_t x = 0; x < width; ++x, out += 3) {
+      out[0] = static_cast<uint8_t>(pixels[x]);
+      out[1] = static_cast<uint8_t>(pixels[x] >> 8);
+      out[2] = static_cast<uint8_t>(pixels[x] >> 16);
+    }
+    return;
+  }
   for (int32_t x = 0; x < width; ++x) {
     const uint32_t v = DibValue(bits, pixels[x]);
     switch (bits) {
