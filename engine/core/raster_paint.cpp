@@ -124,9 +124,15 @@ void PaintRowsInside(plat::HDC dc, plat::HRGN clip, const plat::RECT& area, int 
   DrawInColor(dc, path, job);
 }
 
+// Brushes have patterns only on monochrome surfaces (dithers); elsewhere they are solid.
+bool HasPatternedBrushes(plat::HDC dc) {
+  const plat::COLORREF grey = plat::GetNearestColor(dc, plat::RGB(128, 128, 128));
+  return grey == plat::RGB(0, 0, 0) || grey == plat::RGB(255, 255, 255);
+}
+
 // The shape painted where it meets the clip region, within the bands that the band
-// height gives the area: the brush pattern keeps each band's phase, so bands of whole
-// pattern heights are painted at once.
+// height gives the area: a patterned brush keeps each band's phase, so bands of whole
+// pattern heights, and solid colours, are painted at once.
 void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, const PaintJob& job) {
   const GState& g = c.current();
   const ClipRegion& clip = CurrentClipRegion(c);
@@ -144,7 +150,7 @@ void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, c
   const int width = area.right - area.left, height = area.bottom - area.top;
   const int rows = BandHeight(g, dc, width, height);
   const ClippedDc restore(dc);
-  if (rows % kBandAlign == 0) {
+  if (rows % kBandAlign == 0 || job.mode == PaintMode::kStroke || !HasPatternedBrushes(dc)) {
     PaintRowsInside(dc, clip.region, area, area.top, area.bottom, path, job);
     return;
   }

@@ -62,15 +62,23 @@ void DecodeRle(const DibFormat& f, const uint8_t* data, size_t size, std::vector
   }
 }
 
-Pixel UncompressedPixel(const DibFormat& f, const uint8_t* row, int32_t x) {
+// The pixels of one uncompressed row, each loop specialised to its depth.
+void DecodeRow(const DibFormat& f, const uint8_t* row, Pixel* out) {
+  const int32_t width = f.width;
+  const Pixel* table = f.table.data();
   switch (f.bitCount) {
-    case 1: return f.table[(row[x / 8] >> (7 - x % 8)) & 1];
-    case 4: return f.table[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15];
-    case 8: return f.table[row[x]];
-    default: {
-      const uint8_t* p = row + 3 * static_cast<size_t>(x);
-      return (static_cast<Pixel>(p[2]) << 16) | (static_cast<Pixel>(p[1]) << 8) | p[0];
-    }
+    case 1:
+      for (int32_t x = 0; x < width; ++x) out[x] = table[(row[x / 8] >> (7 - x % 8)) & 1];
+      break;
+    case 4:
+      for (int32_t x = 0; x < width; ++x) out[x] = table[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15];
+      break;
+    case 8:
+      for (int32_t x = 0; x < width; ++x) out[x] = table[row[x]];
+      break;
+    default:
+      for (int32_t x = 0; x < width; ++x, row += 3)
+        out[x] = (static_cast<Pixel>(row[2]) << 16) | (static_cast<Pixel>(row[1]) << 8) | row[0];
   }
 }
 
@@ -130,6 +138,17 @@ int32_t BitmapDepthFor(HDC dc) {
 
 }  // namespace
 
+bool DecodeRowsInto(const DibFormat& f, const uint8_t* bits, Surface& surface) {
+  if (f.compression != BI_RGB || f.width != surface.width || f.height != surface.height) return false;
+  for (int32_t row = 0; row < f.height; ++row) {
+    Pixel* out = surface.row(f.topDown ? row : f.height - 1 - row);
+    DecodeRow(f, bits + static_cast<size_t>(row) * f.rowBytes, out);
+    if (surface.depth != 24)
+      for (int32_t x = 0; x < f.width; ++x) out[x] = NearestPixel(surface.depth, out[x]);
+  }
+  return true;
+}
+
 bool ParseDib(const void* info, DibFormat& f) {
   DibHeader h;
   if (!info || !ReadDibHeader(static_cast<const uint8_t*>(info), kDibInfoHeaderBytes, &h)) return false;
@@ -176,8 +195,7 @@ std::vector<Pixel> DecodeDib(const DibFormat& f, const uint8_t* bits, size_t byt
   for (int32_t row = 0; row < f.height; ++row) {
     const size_t offset = static_cast<size_t>(row) * f.rowBytes;
     if (offset + f.rowBytes > bytes) break;
-    for (int32_t x = 0; x < f.width; ++x) out[topRow(row) * width + static_cast<size_t>(x)] =
-        UncompressedPixel(f, bits + offset, x);
+    DecodeRow(f, bits + offset, out.data() + topRow(row) * width);
   }
   return out;
 }
@@ -240,6 +258,8 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
   if (init & CBM_INIT) {
     gdi::DibFormat format;
     if (!bits || !gdi::ParseDib(info, format)) return HBITMAP{};
+    if (gdi::DecodeRowsInto(format, static_cast<const uint8_t*>(bits), *surface))
+      return gdi::CreateBitmapFromSurface(std::move(surface));
     std::vector<Pixel> pixels;
     try {
       pixels = gdi::DecodeDib(format, static_cast<const uint8_t*>(bits), format.imageBytes);

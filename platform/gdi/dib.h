@@ -30,4 +30,8 @@ bool ParseDib(const void* info, DibFormat& format);
 // stopped at the end of a row, of the image and of the data.
 std::vector<Pixel> DecodeDib(const DibFormat& format, const uint8_t* bits, size_t bytes);
 
+// Decodes an uncompressed DIB of the surface's size straight into its rows, as the
+// nearest colours of its depth; false (nothing written) for any other DIB.
+bool DecodeRowsInto(const DibFormat& format, const uint8_t* bits, Surface& surface);
+
 }  // namespace plat::gdi
