@@ -109,10 +109,14 @@ SpanRegion RegionFromRect(const RECT& r) {
 
 SpanRegion CombineRegions(const SpanRegion& a, const SpanRegion& b, RegionOp op) {
   RegionBuilder builder;
-  const int32_t top = std::min(a.empty() ? INT32_MAX : a.top, b.empty() ? INT32_MAX : b.top);
-  const int32_t bottom = std::max(a.empty() ? INT32_MIN : a.bottom(), b.empty() ? INT32_MIN : b.bottom());
+  const auto top = [](const SpanRegion& r) { return r.empty() ? INT32_MAX : r.top; };
+  const auto bottom = [](const SpanRegion& r) { return r.empty() ? INT32_MIN : r.bottom(); };
+  // Rows that can hold a result: both regions' for AND, a's for DIFF, either's else.
+  int32_t first = std::min(top(a), top(b)), last = std::max(bottom(a), bottom(b));
+  if (op == RegionOp::And) first = std::max(top(a), top(b)), last = std::min(bottom(a), bottom(b));
+  if (op == RegionOp::Diff) first = top(a), last = bottom(a);
   std::vector<int32_t> spans;
-  for (int32_t y = top; y < bottom; ++y) {
+  for (int32_t y = first; y < last; ++y) {
     int32_t na = 0, nb = 0;
     const int32_t* xa = a.row(y, na);
     const int32_t* xb = b.row(y, nb);
