@@ -76,9 +76,21 @@ void DecodeRow(const DibFormat& f, const uint8_t* row, Pixel* out) {
     case 8:
       for (int32_t x = 0; x < width; ++x) out[x] = table[row[x]];
       break;
-    default:
-      for (int32_t x = 0; x < width; ++x, row += 3)
+    default: {
+      // Blue, green, red: each pixel is its three bytes read little-endian, four pixels
+      // from three words at a time.
+      int32_t x = 0;
+      for (; x + 4 <= width; x += 4, row += 12) {
+        uint32_t w[3];
+        std::memcpy(w, row, sizeof w);
+        out[x] = w[0] & 0xFFFFFF;
+        out[x + 1] = (w[0] >> 24) | (w[1] & 0xFFFF) << 8;
+        out[x + 2] = (w[1] >> 16) | (w[2] & 0xFF) << 16;
+        out[x + 3] = w[2] >> 8;
+      }
+      for (; x < width; ++x, row += 3)
         out[x] = (static_cast<Pixel>(row[2]) << 16) | (static_cast<Pixel>(row[1]) << 8) | row[0];
+    }
   }
 }
 
@@ -138,15 +150,14 @@ int32_t BitmapDepthFor(HDC dc) {
 
 }  // namespace
 
-bool DecodeRowsInto(const DibFormat& f, const uint8_t* bits, Surface& surface) {
-  if (f.compression != BI_RGB || f.width != surface.width || f.height != surface.height) return false;
-  for (int32_t row = 0; row < f.height; ++row) {
-    Pixel* out = surface.row(f.topDown ? row : f.height - 1 - row);
-    DecodeRow(f, bits + static_cast<size_t>(row) * f.rowBytes, out);
+void DecodeRowsInto(const DibFormat& f, const uint8_t* bits, int32_t start, int32_t rows, Surface& surface) {
+  for (int32_t i = 0; i < rows; ++i) {
+    const int32_t row = start + i;
+    Pixel* out = surface.row(f.topDown ? row : surface.height - 1 - row);
+    DecodeRow(f, bits + static_cast<size_t>(i) * f.rowBytes, out);
     if (surface.depth != 24)
       for (int32_t x = 0; x < f.width; ++x) out[x] = NearestPixel(surface.depth, out[x]);
   }
-  return true;
 }
 
 bool ParseDib(const void* info, DibFormat& f) {
@@ -258,8 +269,10 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
   if (init & CBM_INIT) {
     gdi::DibFormat format;
     if (!bits || !gdi::ParseDib(info, format)) return HBITMAP{};
-    if (gdi::DecodeRowsInto(format, static_cast<const uint8_t*>(bits), *surface))
+    if (format.compression == BI_RGB && format.width == size.width && format.height == size.height) {
+      gdi::DecodeRowsInto(format, static_cast<const uint8_t*>(bits), 0, format.height, *surface);
       return gdi::CreateBitmapFromSurface(std::move(surface));
+    }
     std::vector<Pixel> pixels;
     try {
       pixels = gdi::DecodeDib(format, static_cast<const uint8_t*>(bits), format.imageBytes);
@@ -310,6 +323,21 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
     const int32_t y = static_cast<int32_t>(topDown ? dibRow : height - 1 - dibRow);
     gdi::EncodeRow(s->row(y), s->width, bitCount, out + static_cast<size_t>(i) * rowBytes, rowBytes);
   }
+  return static_cast<int>(count);
+}
+
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage) {
+  Surface* s = gdi::BitmapSurface(bitmap);
+  gdi::DibFormat format;
+  if (!s || !bits || usage != DIB_RGB_COLORS || (dc && !gdi::FindDC(dc)) || !gdi::ParseDib(info, format)) return 0;
+  if (format.compression != BI_RGB || format.width != s->width) return 0;
+  const auto height = static_cast<UINT>(s->height);
+  if (start >= height) return 0;
+  const UINT count = std::min(lines, height - start);
+  gdi::DecodeRowsInto(format, static_cast<const uint8_t*>(bits), static_cast<int32_t>(start),
+                      static_cast<int32_t>(count), *s);
+  s->markDirty(s->bounds());
   return static_cast<int>(count);
 }
 

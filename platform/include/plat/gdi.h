@@ -383,6 +383,12 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 // the bottom for bottom-up rows) are written and their number returned; 0 on failure.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info,
               UINT usage);
+// Sets rows start .. start + lines − 1 of the bitmap (counted from the bottom for
+// bottom-up rows, from the top for top-down ones) from bits, `lines` rows of the DIB
+// that info describes, as the nearest colours of the bitmap's depth. The DIB must be
+// uncompressed and as wide as the bitmap. Returns the rows set, 0 on failure.
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage);
 // Copies a DIB's source rectangle (origin at the DIB's lower-left corner for bottom-up
 // rows) stretched onto dc's rectangle with rop. Returns the number of source rows, 0 on
 // failure.
