@@ -123,14 +123,16 @@ FirstPaintHook& FirstPaint() {
   return hook;
 }
 
+// Laid out before the paint begins, so that what the children's moves uncover of this
+// window is erased by this paint rather than by a second one.
 void Paint(EditorState& s, HWND window) {
+  const bool first = !s.firstPaint;
+  s.firstPaint = true;
+  Relayout(s, window);
   PAINTSTRUCT ps;
   BeginPaint(window, &ps);
   EndPaint(window, &ps);
-  Relayout(s, window);
-  if (s.firstPaint) return;
-  s.firstPaint = true;
-  if (FirstPaint()) FirstPaint()(s);
+  if (first && FirstPaint()) FirstPaint()(s);
 }
 
 // ---- Scrolling ----------------------------------------------------------------------
