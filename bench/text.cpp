@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -73,9 +75,13 @@ void BM_DecodeOutline(benchmark::State& state) {
   size_t elements = 0;
   for (auto _ : state) {
     for (const std::vector<uint8_t>& o : outlines)
-      vx::DecodeNativeOutline(o.data(), o.size(), [&](const vx::PathElement&) { ++elements; });
-    benchmark::DoNotOptimize(elements);
+      vx::DecodeNativeOutline(o.data(), o.size(), [&](const vx::PathElement& e) {
+        vx::PathElement sink = e;
+        benchmark::DoNotOptimize(sink);
+        ++elements;
+      });
   }
+  if (elements == 0) state.SkipWithError("no outline decoded");
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(outlines.size()));
 }
 BENCHMARK(BM_DecodeOutline);
@@ -108,6 +114,12 @@ class CairoPage {
   CairoPage() : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight)), cr_(cairo_create(surface_)) {
     cairo_select_font_face(cr_, kFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr_, kSize);
+    // Aliased, as the engine paints.
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_set_font_options(cr_, options);
+    cairo_font_options_destroy(options);
   }
   ~CairoPage() {
     cairo_destroy(cr_);
@@ -167,6 +179,16 @@ BENCHMARK(BM_CairoShowText);
 int main(int argc, char** argv) {
   bench::RecordingReporter reporter;
   if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
-  std::printf("text: %.1f kglyphs/s\n", reporter.rate("BM_Show") / 1e3);
+  // Our rate over the peer's doing the same work; the closing figure is the worst.
+  const std::pair<const char*, const char*> pairs[] = {
+      {"BM_Show", "BM_CairoShowText"}, {"BM_Show", "BM_CairoFillEachCharacter"}, {"BM_CharPath", "BM_CairoTextPath"}};
+  double worst = -1;
+  for (const auto& [ours, peer] : pairs) {
+    if (reporter.rate(ours) == 0 || reporter.rate(peer) == 0) continue;  // not selected
+    const double ratio = reporter.rate(ours) / reporter.rate(peer);
+    std::printf("%s / %s: %.2f x\n", ours, peer, ratio);
+    worst = worst < 0 ? ratio : std::min(worst, ratio);
+  }
+  std::printf("text: %.2f x Cairo\n", std::max(worst, 0.0));
   return 0;
 }
