@@ -58,14 +58,28 @@ class RecordReader {
   RecordReader(const void* data, size_t size)
       : data_(static_cast<const uint8_t*>(data)), size_(size) {}
 
-  uint8_t u8();
-  uint16_t u16();
+  // The small field reads are inline: decoders call them per field.
+  uint8_t u8() { return take(1) ? data_[pos_++] : 0; }
+  uint16_t u16() {
+    if (!take(2)) return 0;
+    const uint16_t v = static_cast<uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
+    pos_ += 2;
+    return v;
+  }
   int16_t i16() { return static_cast<int16_t>(u16()); }
-  uint32_t u32();
+  uint32_t u32() {
+    if (!take(4)) return 0;
+    const uint8_t* p = data_ + pos_;
+    pos_ += 4;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+  }
   int32_t i32() { return static_cast<int32_t>(u32()); }
   double real6();
   void bytes(void* out, size_t size);
-  void skip(size_t size);
+  void skip(size_t size) {
+    if (take(size)) pos_ += size;
+  }
   // Reads a field of 1 + capacity bytes; a length byte above capacity makes ok() false.
   std::string countedString(size_t capacity);
 
@@ -74,7 +88,11 @@ class RecordReader {
   bool ok() const { return ok_; }
 
  private:
-  bool take(size_t size);
+  bool take(size_t size) {
+    if (ok_ && size <= size_ - pos_) return true;
+    ok_ = false;
+    return false;
+  }
 
   const uint8_t* data_;
   size_t size_;
