@@ -75,11 +75,15 @@ void BM_DecodeOutline(benchmark::State& state) {
   size_t elements = 0;
   for (auto _ : state) {
     for (const std::vector<uint8_t>& o : outlines)
+    {
+      // Every point goes into the sink, so that none of the decoding can be left out.
+      double sink = 0;
       vx::DecodeNativeOutline(o.data(), o.size(), [&](const vx::PathElement& e) {
-        vx::PathElement sink = e;
-        benchmark::DoNotOptimize(sink);
+        for (const vx::Point& p : e.points) sink += p.x + p.y;
         ++elements;
       });
+      benchmark::DoNotOptimize(sink);
+    }
   }
   if (elements == 0) state.SkipWithError("no outline decoded");
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(outlines.size()));

@@ -51,6 +51,13 @@ class RecordWriter {
   bool ok_ = true;
 };
 
+// Little-endian fields at p.
+inline uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline uint32_t LoadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
 // Reads little-endian fields from a byte range. A read past the end yields zeros and
 // makes ok() false; later reads yield zeros too.
 class RecordReader {
@@ -61,24 +68,25 @@ class RecordReader {
   // The small field reads are inline: decoders call them per field.
   uint8_t u8() { return take(1) ? data_[pos_++] : 0; }
   uint16_t u16() {
-    if (!take(2)) return 0;
-    const uint16_t v = static_cast<uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
-    pos_ += 2;
-    return v;
+    const uint8_t* p = span(2);
+    return p ? LoadU16(p) : 0;
   }
   int16_t i16() { return static_cast<int16_t>(u16()); }
   uint32_t u32() {
-    if (!take(4)) return 0;
-    const uint8_t* p = data_ + pos_;
-    pos_ += 4;
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    const uint8_t* p = span(4);
+    return p ? LoadU32(p) : 0;
   }
   int32_t i32() { return static_cast<int32_t>(u32()); }
   double real6();
   void bytes(void* out, size_t size);
-  void skip(size_t size) {
-    if (take(size)) pos_ += size;
+  void skip(size_t size) { span(size); }
+  // The next size bytes, read in one step: a run of fixed fields checked once. Null
+  // past the end.
+  const uint8_t* span(size_t size) {
+    if (!take(size)) return nullptr;
+    const uint8_t* p = data_ + pos_;
+    pos_ += size;
+    return p;
   }
   // Reads a field of 1 + capacity bytes; a length byte above capacity makes ok() false.
   std::string countedString(size_t capacity);
