@@ -122,6 +122,12 @@ PolygonRun BuildPolygons(const ElementStore& store, int first, int end, const GS
   return run;
 }
 
+PolygonList BuildPolygons(const std::vector<PathElement>& elements, const GState& g) {
+  Builder builder(g);
+  for (const PathElement& e : elements) builder.element(e);
+  return builder.finish();
+}
+
 std::vector<ClipSegment> ClipSegments(EngineContext& c) {
   const GState& g = c.current();
   std::vector<ClipSegment> segments;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/color.h"
 #include "core/output.h"
@@ -178,6 +179,8 @@ void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, c
     PaintBand(dc, mask.dc(), scratch.dc(), area, y0, width, std::min(rows, height - y0), clips, path, job, g);
 }
 
+}  // namespace
+
 PaintJob FillJob(const GState& g, int16_t rule) {
   PaintJob job;
   job.mode = PaintMode::kFill;
@@ -186,7 +189,13 @@ PaintJob FillJob(const GState& g, int16_t rule) {
   return job;
 }
 
-}  // namespace
+void WithFillObjects(plat::HDC dc, const PaintJob& job, const std::function<void()>& draw) {
+  DcObjects objects(dc);
+  objects.brush(job.color);
+  objects.stockPen(plat::NULL_PEN);
+  objects.fillMode(job.rule);
+  draw();
+}
 
 void DrawClipMask(plat::HDC mask, plat::HDC scratch, const std::vector<ClipSegment>& clips, int dx, int dy,
                   int width, int rows, const GState& g) {
@@ -218,7 +227,11 @@ int DeviceLineWidth(const GState& g, double lineWidth) {
 
 void PaintPath(EngineContext& c, plat::HDC dc, const PaintJob& job) {
   const GState& g = c.current();
-  const PolygonList path = BuildPolygons(c.PathStore, g.PathStart + 1, g.PathEnd, g).list;
+  PaintPolygons(c, dc, BuildPolygons(c.PathStore, g.PathStart + 1, g.PathEnd, g).list, job);
+}
+
+void PaintPolygons(EngineContext& c, plat::HDC dc, const PolygonList& path, const PaintJob& job) {
+  const GState& g = c.current();
   c.LastPolygonBox = PolygonBounds(path, 0);
   if (job.mode == PaintMode::kStroke && path.points.size() < 2) return;
   if (g.ClipEnd == g.ClipStart) {
