@@ -112,6 +112,19 @@ void BM_Show(benchmark::State& state) {
 }
 BENCHMARK(BM_Show);
 
+// The line at a new origin every time: the characters' shapes are placed afresh.
+void BM_ShowMovingOrigin(benchmark::State& state) {
+  Page page;
+  int64_t shown = 0;
+  for (auto _ : state) {
+    VX_NEWPATH(page.ctx());
+    VX_MOVETO(page.ctx(), 4 + static_cast<double>(shown++ % 4096) / 4096, 20);
+    VX_SHOW(page.ctx(), page.dc(), kLine.data(), static_cast<int16_t>(kLine.size()));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
+}
+BENCHMARK(BM_ShowMovingOrigin);
+
 // Cairo with the same face, size and line on an image surface of the same size.
 class CairoPage {
  public:
@@ -177,6 +190,17 @@ void BM_CairoShowText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
 }
 BENCHMARK(BM_CairoShowText);
+
+void BM_CairoShowTextMovingOrigin(benchmark::State& state) {
+  CairoPage page;
+  int64_t shown = 0;
+  for (auto _ : state) {
+    cairo_move_to(page.cr(), 4 + static_cast<double>(shown++ % 4096) / 4096, 40);
+    cairo_show_text(page.cr(), kLine.c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
+}
+BENCHMARK(BM_CairoShowTextMovingOrigin);
 
 }  // namespace
 

@@ -70,6 +70,7 @@ struct Strike {
 };
 
 struct GlyphCache {
+  std::vector<PathElement> placing;  // a character's device elements while it is placed
   std::vector<std::unique_ptr<CachedFont>> fonts;
   std::vector<std::unique_ptr<Strike>> strikes;
   size_t bytes = 0;
@@ -205,28 +206,33 @@ StrikeGlyph& StrikeCharacter(EngineContext& c, Strike& strike, uint8_t ch) {
 const GlyphPlacement& PlaceGlyph(EngineContext& c, Strike& strike, StrikeGlyph& glyph, Point origin) {
   for (const GlyphPlacement& p : glyph.placements)
     if (SamePoint(p.origin, origin)) return p;
+  GlyphCache& cache = CacheOf(c);
   const GState& g = c.current();
-  std::vector<PathElement> device = glyph.user;
+  std::vector<PathElement>& device = cache.placing;
+  device = glyph.user;
   for (PathElement& e : device)
     for (int k = 0; k < PointCount(e.kind); ++k)
       e.points[k] = Transform(g.CTM.M, {e.points[k].x + origin.x, e.points[k].y + origin.y});
-  GlyphPlacement made;
-  made.origin = origin;
-  made.polygons = BuildPolygons(device, g);
-  made.box = PolygonBounds(made.polygons, 0);
-  const PolygonList& list = made.polygons;
-  if (!list.empty())
-    plat::MakePolygonSpans(list.points.data(), list.counts.data(), static_cast<int>(list.counts.size()), plat::WINDING,
-                           &made.spans);
-  Count(CacheOf(c), strike, PlacementBytes(made));
+  // A new placement, or one in turn made again in its own storage.
+  size_t replacedBytes = 0;
   if (glyph.placements.size() < kCachedPlacements) {
-    glyph.placements.push_back(std::move(made));
-    return glyph.placements.back();
+    glyph.placements.emplace_back();
+  } else {
+    glyph.nextReplaced = (glyph.nextReplaced + 1) % kCachedPlacements;
+    std::swap(glyph.placements[glyph.nextReplaced], glyph.placements.back());
+    replacedBytes = PlacementBytes(glyph.placements.back());
   }
-  GlyphPlacement& replaced = glyph.placements[glyph.nextReplaced];
-  glyph.nextReplaced = (glyph.nextReplaced + 1) % kCachedPlacements;
-  replaced = std::move(made);
-  return replaced;
+  GlyphPlacement& placed = glyph.placements.back();
+  placed.origin = origin;
+  BuildPolygons(device, g, placed.polygons);
+  placed.box = PolygonBounds(placed.polygons, 0);
+  const PolygonList& list = placed.polygons;
+  plat::MakePolygonSpans(list.points.data(), list.counts.data(), static_cast<int>(list.counts.size()), plat::WINDING,
+                         &placed.spans);
+  Count(cache, strike, PlacementBytes(placed));
+  strike.bytes -= replacedBytes;
+  cache.bytes -= replacedBytes;
+  return placed;
 }
 
 void FreeGlyphCache(EngineContext& c) {

@@ -68,7 +68,7 @@ void Show(int16_t ctx, plat::HDC dc, TextRun text, const Spacing& spacing) {
   const bool shown = PaintOrRunShort(ctx, [&] {
     // Filled TrueType characters on the raster device are painted from the strike.
     Strike* strike = filled && c->Output == &kRasterOutput ? CurrentStrike(*c) : nullptr;
-    const PaintJob job = FillJob(c->current(), VX_RULE_WINDING);
+    const PaintJob job = strike ? FillJob(c->current(), VX_RULE_WINDING) : PaintJob{};
     const auto paint = [&] {
       for (int i = 0; i < text.length; ++i) {
         const uint8_t ch = text.chars[i];
@@ -77,7 +77,7 @@ void Show(int16_t ctx, plat::HDC dc, TextRun text, const Spacing& spacing) {
         const Point at{o.x + advance + displacement.x, o.y + displacement.y};
         if (strike) {
           StrikeGlyph& glyph = StrikeCharacter(*c, *strike, ch);
-          FillCharacter(*c, dc, *strike, glyph, at, job);
+          PaintOrRunShort(ctx, [&] { FillCharacter(*c, dc, *strike, glyph, at, job); });
           advance += glyph.advance;
           continue;
         }

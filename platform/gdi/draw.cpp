@@ -257,11 +257,15 @@ BOOL PolyPolygon(HDC handle, const POINT* points, const int* counts, int polygon
 
 BOOL MakePolygonSpans(const POINT* points, const int* counts, int polygons, int fillMode, POLYGONSPANS* spans) {
   if (!spans) return FALSE;
-  *spans = POLYGONSPANS{};
+  spans->runs.clear();
+  spans->xs.clear();
+  spans->pointBox = RECT{};
+  spans->valid = false;
   size_t total = 0;
   if (!points || !gdi::ValidCounts(counts, polygons, total) || !gdi::PointBox(points, total, spans->pointBox))
     return FALSE;
-  std::vector<gdi::FixedPoint> fixed(total);
+  std::vector<gdi::FixedPoint>& fixed = gdi::TheScratch().fixed;
+  fixed.resize(total);
   for (size_t i = 0; i < total; ++i) fixed[i] = gdi::FixedPoint{points[i].x * gdi::kFixOne, points[i].y * gdi::kFixOne};
   // Unclipped, so that the spans hold wherever they are painted.
   const RECT everywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};

@@ -253,6 +253,7 @@ struct POLYGONSPANS {
   bool valid = false;  // PolyPolygon takes the polygons
 };
 // FALSE (spans not valid) for what PolyPolygon refuses or points beyond the filler's range.
+// The record's storage is reused.
 BOOL MakePolygonSpans(const POINT* points, const int* counts, int polygons, int fillMode, POLYGONSPANS* spans);
 // Paints with dc's brush exactly the pixels PolyPolygon's fill paints for the polygons
 // moved by (dx, dy), whatever dc's fill mode; no outline. FALSE, painting nothing, for
