@@ -66,6 +66,19 @@ std::vector<Case> Cases() {
        },
        {{2.5, 40.25}, {120.7, 60.3}, {60.1, 140.6}}},
       {"far beyond the device", [](int16_t ctx) { VX_SCALEFONT(ctx, 24); }, {{-3e7, 40}, {5e9, -7e8}}},
+      {"with the path store nearly full",
+       [](int16_t ctx) {
+         VX_SCALEFONT(ctx, 24);
+         // Levels whose paths leave room for the smallest characters only.
+         for (int level = 0; level < 7; ++level) {
+           const int lines = (vx::kStoreLast - vx::CurrentGState(ctx)->PathStart) / 2 / vx::ElementCost(vx::kLineTo) - 3;
+           VX_MOVETO(ctx, 0, 0);
+           for (int i = 0; i < lines; ++i) VX_LINETO(ctx, i % 2, 0);
+           VX_GSAVE(ctx);
+           VX_NEWPATH(ctx);
+         }
+       },
+       {{6.37, 40.81}}},
   };
 }
 
@@ -123,8 +136,11 @@ TEST_F(GlyphCacheTest, ShowsPaintTheOutlinesFilledThroughThePath) {
         c.setUp(ctx_);
         fillThroughPath(expected, kText, at);
         const IntRect expectedBox = lastBox();
+        VX_GRESTOREALL(ctx_);
+        ASSERT_EQ(VX_GSAVE(ctx_), VX_OK);
+        c.setUp(ctx_);
         show(shown, kText, at);
-        ASSERT_EQ(VX_GRESTORE(ctx_), VX_OK);
+        VX_GRESTOREALL(ctx_);
         EXPECT_EQ(Differences(shown, expected), 0);
         EXPECT_TRUE(lastBox() == expectedBox) << "the last character's box";
         if (std::fabs(at.x) < 1e6) {
