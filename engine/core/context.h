@@ -60,6 +60,7 @@ struct GState {
 struct OutputOps;
 extern const OutputOps kRasterOutput;
 struct GlyphCache;
+struct ClipRegions;
 
 struct EngineContext {
   int16_t Handle = 0;          // the context's own handle, for the client procedures
@@ -81,6 +82,7 @@ struct EngineContext {
   const OutputOps* Output = &kRasterOutput;  // EPS from VX_OUTPUTEPSFILE to VX_ENDEPSOUTPUT
   uint32_t RefusedElements = 0;  // path elements the path store could not take, ever
   GlyphCache* Glyphs = nullptr;  // the character shapes kept between shows (text/glyph_cache.h)
+  ClipRegions* KeptClips = nullptr;  // the clip regions of the levels (core/clip_region.h)
 
   GState& current() { return GStates[Level - 1]; }
   const GState& current() const { return GStates[Level - 1]; }

@@ -48,6 +48,13 @@ std::vector<DcSetting> Settings() {
       {"exclusive or", 8, [](HDC dc) { SetROP2(dc, R2_XORPEN); }},
       {"clipped", 24, [](HDC dc) { gdi::SetDCClip(dc, RECT{6, 4, 31, 22}); }},
       {"origin moved", 4, [](HDC dc) { gdi::SetDCOrigin(dc, POINT{-5, 3}); }},
+      {"clip region selected", 24,
+       [](HDC dc) {
+         const POINT diamond[] = {{24, 0}, {47, 18}, {24, 35}, {0, 18}};
+         const HRGN region = CreatePolygonRgn(diamond, 4, ALTERNATE);
+         SelectClipRgn(dc, region);
+         DeleteObject(region);
+       }},
   };
 }
 
