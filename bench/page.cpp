@@ -170,6 +170,7 @@ std::vector<Comparison> Comparisons() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == bench::kReportOnProcess) return bench::ReportOnProcess(argv + 2);
   bench::RecordingReporter reporter;
   if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
   const std::vector<Comparison> comparisons = Comparisons();

@@ -46,6 +46,8 @@ void Canvas::erase() const { plat::PatBlt(dc(), 0, 0, width_, height_, plat::WHI
 
 std::unique_ptr<plat::Surface> Canvas::surface() const { return plat::ReadBitmapPixels(dc(), memory_.bitmap()); }
 
+bool Canvas::writePng(const std::string& path) const { return plat::WriteBitmapPng(memory_.bitmap(), path.c_str()); }
+
 namespace {
 
 // The path elements the context's path store has refused so far.
@@ -118,30 +120,42 @@ bool RunOnCanvas(const Scene& scene, const Canvas& canvas, std::string& error) {
   return true;
 }
 
-std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error) {
+namespace {
+
+// Renders the scene on a canvas of its size and hands the canvas to use; what use
+// returns, or failed with a message in error.
+template <class Result, class Use>
+Result WithRenderedCanvas(const Scene& scene, std::string& error, Result failed, Use&& use) {
   try {
     Canvas canvas(scene.width, scene.height);
-    if (!RunOnCanvas(scene, canvas, error)) return nullptr;
-    auto surface = canvas.surface();
-    if (!surface) error = BitmapError(scene);
-    return surface;
+    if (!RunOnCanvas(scene, canvas, error)) return failed;
+    return use(canvas);
   } catch (const std::bad_alloc&) {
     error = BitmapError(scene);
-    return nullptr;
+    return failed;
   }
 }
 
+}  // namespace
+
+std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error) {
+  return WithRenderedCanvas(scene, error, std::unique_ptr<plat::Surface>{}, [&](const Canvas& canvas) {
+    auto surface = canvas.surface();
+    if (!surface) error = BitmapError(scene);
+    return surface;
+  });
+}
+
+// The PNG is written from the canvas's own pixels: no copy of the page is made.
 bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error) {
-  const auto surface = RenderSceneSurface(scene, error);
-  if (!surface) return false;
-  if (pngPath.empty()) return true;
-  errno = 0;
-  if (!plat::WriteSurfacePng(*surface, pngPath.c_str())) {
+  return WithRenderedCanvas(scene, error, false, [&](const Canvas& canvas) {
+    if (pngPath.empty()) return true;
+    errno = 0;
+    if (canvas.writePng(pngPath)) return true;
     const int reason = errno;
     error = WriteError(pngPath, reason);
     return false;
-  }
-  return true;
+  });
 }
 
 bool WriteSceneEps(const Scene& scene, const std::string& epsPath, int digits, std::string& error) {

@@ -30,6 +30,8 @@ class Canvas {
   void erase() const;
   // The pixels as a 24-bit surface, read through the DIB interface; null on failure.
   std::unique_ptr<plat::Surface> surface() const;
+  // Writes the pixels as PNG straight from the bitmap; false, errno telling why, on failure.
+  bool writePng(const std::string& path) const;
 
  private:
   int width_, height_;

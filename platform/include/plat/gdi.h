@@ -422,7 +422,8 @@ BOOL PutPixelRow(HDC dc, int x, int y, const Pixel* pixels, int count, DWORD rop
 // The bitmap's pixels as a 24-bit surface, read as a DIB through dc; null when they
 // cannot be read.
 std::unique_ptr<Surface> ReadBitmapPixels(HDC dc, HBITMAP bitmap);
-// Writes the bitmap's pixels as WriteSurfacePng does, reading them where they are.
+// Writes the bitmap's pixels as WriteSurfacePng does, reading them where they are;
+// false (errno telling why) when it cannot be written or there is no such bitmap.
 bool WriteBitmapPng(HBITMAP bitmap, const char* path);
 
 // The bitmap is compatible with target (0: the screen), or of depth bits per pixel when

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,21 @@ TEST(Png, ASurfaceIsWrittenAsRgb) {
   EXPECT_EQ(rgb[16], 0x20);
   EXPECT_EQ(rgb[17], 0x30);
   EXPECT_FALSE(WriteSurfacePng(*s, (folder.path() + "/missing/s.png").c_str()));
+}
+
+TEST(Png, ABitmapIsWrittenFromItsOwnPixels) {
+  testing_support::TempFolder folder;
+  MemoryBitmap memory(HDC{}, 3, 2, 24);
+  ASSERT_TRUE(memory.ok());
+  PatBlt(memory.dc(), 0, 0, 3, 2, WHITENESS);
+  SetPixel(memory.dc(), 2, 1, RGB(0x10, 0x20, 0x30));
+  PatBlt(memory.dc(), 0, 0, 1, 1, DSTINVERT);  // inverts the pixel's unused high byte too
+  const std::string direct = folder.path() + "/direct.png", copied = folder.path() + "/copied.png";
+  ASSERT_TRUE(WriteBitmapPng(memory.bitmap(), direct.c_str()));
+  ASSERT_TRUE(WriteSurfacePng(*ReadBitmapPixels(memory.dc(), memory.bitmap()), copied.c_str()));
+  EXPECT_EQ(testing_support::ReadFileBytes(direct), testing_support::ReadFileBytes(copied));
+  EXPECT_FALSE(WriteBitmapPng(HBITMAP{}, (folder.path() + "/none.png").c_str()));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "/none.png"));
 }
 
 // The file's image data inflated by zlib itself, which checks the stream's own sum;
