@@ -18,7 +18,6 @@ constexpr UINT kWidthTitle = 150, kGraduationsTitle = 153, kFillPathTitle = 204,
 
 LoadColorProc g_colorHook = nullptr;
 intptr_t g_colorHookData = 0;
-ColorChooser g_chooser = VX_SELECTCOLORDLG;
 
 struct HostRequest {
   const SettingsMenu* menu;
@@ -35,7 +34,7 @@ const SettingItem* FindItem(const SettingsMenu& menu, UINT command) {
 
 void EditColor(HWND owner, const SettingItem& item, BlockBytes block) {
   ColorStruct color = ReadColor(block, item.field);
-  if (g_chooser(owner, &color, g_colorHook, g_colorHookData) == 1) WriteColor(block, item.field, color);
+  if (ChooseColor(owner, &color, g_colorHook, g_colorHookData) == 1) WriteColor(block, item.field, color);
 }
 
 void ApplyTotalWidth(TotalWidthRule rule, BlockBytes block, double edited) {
@@ -148,8 +147,6 @@ void SetCustomColorHook(LoadColorProc proc, intptr_t data) {
   g_colorHook = proc;
   g_colorHookData = data;
 }
-
-void SetColorChooser(ColorChooser chooser) { g_chooser = chooser ? chooser : VX_SELECTCOLORDLG; }
 
 void EditSettings(HWND owner, HWND settingButton, const SettingsMenu& menu, BlockBytes block) {
   HostRequest request{&menu, block, settingButton};
