@@ -369,6 +369,10 @@ int16_t PickListColor(HWND owner, ColorStruct* color, intptr_t ctx) {
   if (list == kNoList || !IsColorListFile(list)) {
     if (!AskListFile(owner, list, list)) return 0;
     RememberList(list);
+    if (!IsColorListFile(list)) {
+      MessageBeep(0);
+      return 0;
+    }
   }
   ColorListEditor e;
   e.ctx = static_cast<int16_t>(ctx);
@@ -380,7 +384,10 @@ int16_t PickListColor(HWND owner, ColorStruct* color, intptr_t ctx) {
 
 void ModifyColorList(HWND owner, int16_t ctx) {
   std::string list;
-  if (!ChooseListFile(owner, false, list)) return;
+  if (ChooseListFile(owner, false, list)) EditColorListFile(owner, ctx, list);
+}
+
+void EditColorListFile(HWND owner, int16_t ctx, const std::string& list) {
   const std::string workFile = MakeWorkFile();
   if (workFile.empty()) return MessageBeep(0);
   if (CopyToWorkFile(list, workFile))

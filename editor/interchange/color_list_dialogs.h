@@ -22,6 +22,8 @@ int16_t PickListColor(plat::HWND owner, ColorStruct* color, intptr_t ctx);
 // Modify Color List: a chosen list, expanded when it is stored compressed, is edited in
 // a temporary copy that replaces the list on OK; on any failure the list stays as it was.
 void ModifyColorList(plat::HWND owner, int16_t ctx);
+// The same on a list already chosen.
+void EditColorListFile(plat::HWND owner, int16_t ctx, const std::string& list);
 // New Color List: a new list is edited in a temporary copy, and the chosen file is
 // written only on OK.
 void NewColorList(plat::HWND owner, int16_t ctx);
