@@ -500,9 +500,26 @@ TEST_F(EditorCloseTest, GreyCommandsDoNothingByKeyOrByMessage) {
 }
 
 TEST_F(EditorCloseTest, CommandsWithoutAHandlerYetAreGrey) {
-  for (UINT id : {cmd::kPrint, cmd::kApply, cmd::kToolArrow, cmd::kZoomOther, cmd::kConstrain,
-                  cmd::kModifyColorList})
+  for (UINT id : {cmd::kPrint, cmd::kApply, cmd::kToolArrow, cmd::kZoomOther, cmd::kConstrain})
     EXPECT_TRUE(menuState(id) & MF_GRAYED) << id;
+}
+
+TEST_F(EditorCloseTest, TheColourListCommandsRunTheCreatorOnTheChosenList) {
+  EXPECT_FALSE(menuState(cmd::kModifyColorList) & MF_GRAYED);
+  EXPECT_FALSE(menuState(cmd::kNewColorList) & MF_GRAYED);
+  std::vector<std::string> captions;
+  onDialog("NEWCOLOR", [&](HWND dialog) {
+    captions.push_back(caption(dialog));
+    click(dialog, IDOK);
+  });
+  const std::string list = folder.file("new.clr");
+  session.nextSaveFile(list);
+  command(cmd::kNewColorList);
+  EXPECT_EQ(testing_support::ReadFileBytes(list),
+            testing_support::ReadFileBytes(std::string(GLYPHORA_SOURCE_DIR) + "/tests/fixtures/editor/color_lists/new.clr"));
+  session.nextOpenFile(list);
+  command(cmd::kModifyColorList);
+  EXPECT_EQ(captions, (std::vector<std::string>{"> Click Here To Name Model <", "> Click Here To Name Model <"}));
 }
 
 TEST_F(EditorCloseTest, AboutShowsTheEngineVersion) {
