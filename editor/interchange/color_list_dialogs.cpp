@@ -42,8 +42,6 @@ struct ColorListEditor {
   std::string listFile;  // the user's list behind the working copy; empty for a new list
 };
 
-ColorListEditor& EditorOf(HWND dialog) { return *static_cast<ColorListEditor*>(GetProp(dialog, kListProp)); }
-
 void CloseList(ColorListEditor& e) {
   if (e.file != HFILE_ERROR) _lclose(e.file);
   e.file = HFILE_ERROR;
@@ -97,6 +95,18 @@ bool OpenList(HWND dialog, ColorListEditor& e, int mode) {
   e.bar = GetDlgItem(dialog, ids::kBar);
   FollowCount(e);
   return ReadCurrent(dialog, e);
+}
+
+// The dialog's working record while its list is open: WM_INITDIALOG keeps the record
+// and opens the list (null then, as for a list that could not be opened).
+ColorListEditor* OpenedList(HWND dialog, UINT message, LPARAM lParam, int mode) {
+  if (message == WM_INITDIALOG) {
+    SetProp(dialog, kListProp, reinterpret_cast<void*>(lParam));
+    OpenList(dialog, *reinterpret_cast<ColorListEditor*>(lParam), mode);
+    return nullptr;
+  }
+  auto* e = static_cast<ColorListEditor*>(GetProp(dialog, kListProp));
+  return e && e->file != HFILE_ERROR ? e : nullptr;
 }
 
 // The name field becomes the current record's name, written back at once.
@@ -188,15 +198,10 @@ void EditorCommand(HWND dialog, ColorListEditor& e, WORD id) {
 }
 
 BOOL EditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    SetProp(dialog, kListProp, reinterpret_cast<void*>(lParam));
-    SendDlgItemMessage(dialog, ids::kName, EM_LIMITTEXT, kNameLimit, 0);
-    OpenList(dialog, EditorOf(dialog), OF_READWRITE);
-    return TRUE;
-  }
-  if (!GetProp(dialog, kListProp)) return FALSE;
-  ColorListEditor& e = EditorOf(dialog);
-  if (e.file == HFILE_ERROR) return FALSE;
+  if (message == WM_INITDIALOG) SendDlgItemMessage(dialog, ids::kName, EM_LIMITTEXT, kNameLimit, 0);
+  ColorListEditor* open = OpenedList(dialog, message, lParam, OF_READWRITE);
+  if (!open) return message == WM_INITDIALOG;
+  ColorListEditor& e = *open;
   switch (message) {
     case WM_HSCROLL:
       if (CommitName(dialog, e)) Scroll(dialog, e, wParam);
@@ -250,14 +255,9 @@ void Pick(HWND dialog, const ColorListEditor& e) {
 }
 
 BOOL SelectorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    SetProp(dialog, kListProp, reinterpret_cast<void*>(lParam));
-    OpenList(dialog, EditorOf(dialog), OF_READ);
-    return TRUE;
-  }
-  if (!GetProp(dialog, kListProp)) return FALSE;
-  ColorListEditor& e = EditorOf(dialog);
-  if (e.file == HFILE_ERROR) return FALSE;
+  ColorListEditor* open = OpenedList(dialog, message, lParam, OF_READ);
+  if (!open) return message == WM_INITDIALOG;
+  ColorListEditor& e = *open;
   switch (message) {
     case WM_HSCROLL: Scroll(dialog, e, wParam); return TRUE;
     case WM_COMMAND:

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "apply/settings_host.h"
 #include "document/document.h"
+#include "editor/interchange/color_list_dialogs.h"
 #include "editor/shell/commands.h"
 #include "framework/editor_module.h"
 #include "editor_fixture.h"
@@ -502,6 +504,24 @@ TEST_F(EditorCloseTest, GreyCommandsDoNothingByKeyOrByMessage) {
 TEST_F(EditorCloseTest, CommandsWithoutAHandlerYetAreGrey) {
   for (UINT id : {cmd::kPrint, cmd::kApply, cmd::kToolArrow, cmd::kZoomOther, cmd::kConstrain})
     EXPECT_TRUE(menuState(id) & MF_GRAYED) << id;
+}
+
+LoadColorProc g_handedHook = nullptr;
+intptr_t g_handedData = 0;
+int16_t RecordingChooser(HWND, ColorStruct*, LoadColorProc hook, intptr_t data) {
+  g_handedHook = hook;
+  g_handedData = data;
+  return 0;
+}
+
+TEST_F(EditorCloseTest, EveryColourItemHandsTheChooserTheListHook) {
+  static constexpr SettingItem kItems[] = {ColorItem(1, "Fill Color...", 2)};
+  std::vector<uint8_t> block(512);
+  SetColorChooser(RecordingChooser);
+  EditSettings(state().windows.main, HWND{}, SettingsMenu{nullptr, kItems}, block);
+  SetColorChooser(nullptr);
+  EXPECT_EQ(g_handedHook, PickListColor);
+  EXPECT_EQ(g_handedData, state().engine);
 }
 
 TEST_F(EditorCloseTest, TheColourListCommandsRunTheCreatorOnTheChosenList) {
