@@ -152,7 +152,9 @@ void ModifyColor(HWND dialog, ColorListEditor& e) {
   RepaintSample(dialog);
 }
 
+// A list stays within what its scroll bar reaches.
 void NewColor(HWND dialog, ColorListEditor& e) {
+  if (e.count >= kMostListColors) return MessageBeep(0);
   const ColorStruct& was = e.record.color;
   const ColorListRecord added{EditorString(res::kEnterColorName), ColorStruct{0, 0, 0, 0, was.model, was.range}};
   const HCURSOR cursor = SetCursor(LoadCursor(HINSTANCE{}, IDC_WAIT));

@@ -223,6 +223,20 @@ TEST_F(ColorListDialogs, DeletingTheLastColourMakesTheNewLastCurrent) {
   EXPECT_EQ(Names(Read(folder.file("list.clr"))), "c2 ");
 }
 
+TEST_F(ColorListDialogs, AFullListTakesNoNewColour) {
+  const std::string full = List(kMostListColors);
+  WriteFileBytes(folder.file("full.clr"), full);
+  modify(folder.file("full.clr"), [this](HWND d) {
+    scroll(d, ids::kBar, SB_THUMBPOSITION, kMostListColors);
+    EXPECT_EQ(text(d, ids::kName), "c32767");
+    click(d, ids::kNew);
+    EXPECT_EQ(text(d, ids::kName), "c32767");
+    click(d, IDOK);
+  });
+  EXPECT_EQ(session.beeps().size(), 1u);
+  EXPECT_EQ(ReadFileBytes(folder.file("full.clr")), full);
+}
+
 TEST_F(ColorListDialogs, DeletingTheOnlyColourConfirmedTwiceRemovesTheList) {
   WriteFileBytes(folder.file("list.clr"), List(1));
   confirmAll(IDNO);
