@@ -2,8 +2,11 @@
 // of them: color_list_screenshot OUT.png writes OUT.png (the Custom Color Selector
 // opened by the engine's chooser through "Load Color..."), and beside it
 // color_chooser_loaded.png (the chooser with the colour picked) and
-// color_list_creator.png (the Custom Color Creator).
+// color_list_creator.png (the Custom Color Creator) and color_list_title.png (its title
+// edited after a double-click on it).
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QRect>
 #include <QScreen>
@@ -30,8 +33,11 @@ constexpr UINT kShootChooser = WM_USER + 1;
 constexpr UINT kShootSelector = WM_USER + 2;
 constexpr UINT kShootLoaded = WM_USER + 3;
 constexpr UINT kShootCreator = WM_USER + 4;
+constexpr UINT kShootTitle = WM_USER + 5;
+constexpr UINT kCheckTitle = WM_USER + 6;
 constexpr int kLoadColorButton = 108;
 constexpr const char* kTitle = "Autumn Inks";
+constexpr const char* kNewTitle = "Winter Inks";
 
 std::string gOutput;
 bool gSaved = true;
@@ -52,6 +58,16 @@ void Shoot(HWND window, const std::string& path) {
 }
 
 void Press(HWND dialog, WORD id) { PostMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+// A double-click of the X server's on a control, which the control passes on to its dialog.
+void DoubleClick(HWND control) {
+  QWidget* view = qt::ViewOf(control);
+  if (!view) return;
+  const QPointF at(4, 4);
+  QMouseEvent click(QEvent::MouseButtonDblClick, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &click);
+}
 
 HWND ListDialog() { return FindWindow(editor::resources::kGyDialogClass, kTitle); }
 
@@ -84,7 +100,26 @@ LRESULT DirectorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       SendMessage(creator, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3), GetDlgItem(creator, ids::kBar).id);
       Settle(800);
       Shoot(creator, OutputBeside("color_list_creator.png"));
-      Press(creator, IDCANCEL);
+      DoubleClick(GetDlgItem(creator, ids::kTitle));
+      PostMessage(window, kShootTitle, 0, 0);
+      return 0;
+    }
+    case kShootTitle: {
+      const HWND title = FindWindow(editor::resources::kGyDialogClass, "Edit Color Title");
+      if (!title) std::fprintf(stderr, "the double-click on the title did not open its editor\n");
+      gSaved = gSaved && title;
+      Settle(500);
+      Shoot(title, OutputBeside("color_list_title.png"));
+      SetDlgItemText(title, editor::resources::kStringEdit, kNewTitle);
+      Press(title, IDOK);
+      PostMessage(window, kCheckTitle, 0, 0);
+      return 0;
+    }
+    case kCheckTitle: {
+      const HWND creator = FindWindow(editor::resources::kGyDialogClass, kNewTitle);
+      if (!creator) std::fprintf(stderr, "the creator's caption is not the new title\n");
+      gSaved = gSaved && creator;
+      Press(creator ? creator : ListDialog(), IDCANCEL);
       return 0;
     }
     default: return DefWindowProc(window, message, wParam, lParam);
