@@ -1,5 +1,8 @@
 #include "testing/session.h"
 
+#include <fcntl.h>
+
+#include "kernel/descriptors.h"
 #include "plat/kernel.h"
 #include "user/pixels.h"
 #include "user/state.h"
@@ -29,6 +32,7 @@ Session::Session() : savedScreen_(GetScreenProfile()) {
   SetClockSource(FakeClock);
   user::SetDialogHook(DialogCreated);
   user::SetCreationHook(WindowAllowed);
+  SetCloseHook(CloseAllowed);
   user::SetIdleHandler(Idle);
   view::SetPopupChooser([this](HMENU, HWND) {
     if (popups_.empty()) return UINT{0};
@@ -55,6 +59,7 @@ Session::~Session() {
   view::SetFileChooser(nullptr);
   view::SetBeepListener(nullptr);
   SetClockSource(nullptr);
+  SetCloseHook(nullptr);
   SetScreenProfile(savedScreen_);
   current = nullptr;
 }
@@ -116,6 +121,13 @@ void Session::onDialog(const std::string& templateName, std::function<void(HWND)
 }
 
 void Session::failNextWindow(const std::string& className) { failingClasses_.insert(className); }
+
+void Session::failWrittenCloses(bool on) { failingCloses_ = on; }
+
+bool Session::CloseAllowed(int fd) {
+  const Session* s = current;
+  return !s || !s->failingCloses_ || (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
+}
 
 bool Session::WindowAllowed(const char* className) {
   Session* s = current;
