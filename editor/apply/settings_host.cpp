@@ -21,7 +21,6 @@ constexpr UINT kClipTitle = 158, kClipToChar = 156, kClipToString = 157;
 
 LoadColorProc g_colorHook = nullptr;
 intptr_t g_colorHookData = 0;
-ColorChooser g_chooser = VX_SELECTCOLORDLG;
 
 struct HostRequest {
   const SettingsMenu* menu;
@@ -38,7 +37,7 @@ const SettingItem* FindItem(const SettingsMenu& menu, UINT command) {
 
 void EditColor(HWND owner, const SettingItem& item, BlockBytes block) {
   ColorStruct color = ReadColor(block, item.field);
-  if (g_chooser(owner, &color, g_colorHook, g_colorHookData) == 1) WriteColor(block, item.field, color);
+  if (ChooseColor(owner, &color, g_colorHook, g_colorHookData) == 1) WriteColor(block, item.field, color);
 }
 
 void ApplyTotalWidth(TotalWidthRule rule, BlockBytes block, double edited) {
@@ -178,8 +177,6 @@ void SetCustomColorHook(LoadColorProc proc, intptr_t data) {
   g_colorHook = proc;
   g_colorHookData = data;
 }
-
-void SetColorChooser(ColorChooser chooser) { g_chooser = chooser ? chooser : VX_SELECTCOLORDLG; }
 
 void EditSettings(HWND owner, HWND settingButton, const SettingsMenu& menu, BlockBytes block) {
   DialogGuard guard;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "framework/block_fields.h"
+#include "framework/color_chooser.h"
 #include "framework/settings_menu.h"
 #include "plat/user.h"
 #include "vxcore.h"
@@ -15,12 +16,6 @@ namespace editor {
 // The "Load Color..." procedure every colour item hands the chooser (the custom colour
 // list), or none.
 void SetCustomColorHook(LoadColorProc proc, intptr_t data);
-
-// The chooser the colour items open: the engine's VX_SELECTCOLORDLG unless another is
-// put in its place (the engine's dialogs need the engine's own load, which a headless
-// test session undoes).
-using ColorChooser = int16_t (*)(plat::HWND owner, ColorStruct* color, LoadColorProc loadColor, intptr_t data);
-void SetColorChooser(ColorChooser chooser);
 
 // The pop-up of a menu with a name: its items in order, the direction items in a
 // "Direction" sub-menu where the first of them stands, the block's direction checked.

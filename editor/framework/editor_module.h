@@ -10,6 +10,8 @@
 namespace editor {
 
 constexpr const char* kEditorModuleName = "GLYPHWIN";
+// The private profile file of the editor's settings.
+constexpr const char* kSettingsFile = "GLYPHWIN.INI";
 
 // The module, its resources and the dialog classes registered on first use (again after
 // the layer was reset).

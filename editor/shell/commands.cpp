@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "document/undo.h"
+#include "editor/interchange/color_list_dialogs.h"
 #include "editor/shell/export_commands.h"
 #include "framework/editor_module.h"
 #include "editor/shell/layout.h"
@@ -30,7 +31,8 @@ struct CommandRow {
   CommandHandler handler;
 };
 
-// File commands (with the exports), edit commands, zoom and bars, rulers and units, tools, view modes, about.
+// File commands (with the exports), edit commands, zoom and bars, rulers and units, tools, view modes,
+// colour lists, about.
 constexpr CommandRow kCommands[] = {
     {cmd::kNew, cmd::kSaveAs, OnFileCommand},
     {cmd::kExportPlexa, cmd::kExportPlexa, OnExportCommand},
@@ -44,6 +46,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::kInches, cmd::kPicas, OnViewCommand},
     {cmd::kToolArrow, cmd::kToolLasso, OnViewCommand},
     {cmd::kPathsOnly, cmd::kWysiwyg, OnViewCommand},
+    {cmd::kModifyColorList, cmd::kNewColorList, OnColorListCommand},
     {cmd::kAbout, cmd::kAbout, OnViewCommand},
 };
 
@@ -112,6 +115,11 @@ CommandHandler FindCommand(UINT id) {
   for (const CommandRow& row : kCommands)
     if (id >= row.first && id <= row.last) return row.handler;
   return nullptr;
+}
+
+void OnColorListCommand(EditorState& s, UINT id) {
+  if (id == cmd::kModifyColorList) ModifyColorList(s.windows.main, s.engine);
+  else NewColorList(s.windows.main, s.engine);
 }
 
 void OnViewCommand(EditorState& s, UINT id) {

@@ -5,11 +5,10 @@
 
 #include <cstdint>
 
+#include "framework/editor_module.h"
 #include "plat/kernel.h"
 
 namespace editor {
-
-constexpr const char* kSettingsFile = "GLYPHWIN.INI";
 
 // 16-bit values as the program keeps them.
 struct Settings {

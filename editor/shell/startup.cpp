@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 
+#include "apply/settings_host.h"
+#include "editor/interchange/color_list_dialogs.h"
 #include "editor/shell/commands.h"
 #include "framework/editor_module.h"
 #include "editor/shell/editor_state.h"
@@ -127,6 +129,7 @@ int StartEditor(const StartupSystem& system) {
     return Fail(failure);
   }
   state->engine = engine;
+  SetCustomColorHook(PickListColor, engine);
   SetEditorPointer(state);
   ShutDownDone() = false;
   if (const UINT setUpFailure = SetUp(*state)) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/interchange/color_list_dialogs.h"
 #include "effects/type_box.h"
 #include "framework/editor_module.h"
 #include "editor/shell/main_window.h"
@@ -46,7 +47,7 @@ const ClassRow kClasses[] = {
     {res::kCanvasClassName, CanvasProc, kWindowStyle, Background::kWhite, false, 0},
     {res::kToolBarClassName, ToolBarProc, kWindowStyle, Background::kLightGrey, true, 0},
     {res::kDialogClassName, GyDialogProc, kDialogStyle, Background::kLightGrey, true, DLGWINDOWEXTRA},
-    {res::kColorSampleClassName, PaneProc, 0, Background::kLightGrey, true, 0},
+    {res::kColorSampleClassName, ColorSampleProc, 0, Background::kLightGrey, true, 0},
     {res::kTypeSampleClassName, TypeSampleProc, 0, Background::kWhite, true, 0},
     {res::kTypexySampleClassName, PaneProc, 0, Background::kWhite, true, 0},
     {res::kEffectClassName, PaneProc, 0, Background::kWhite, true, 0},

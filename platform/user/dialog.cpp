@@ -272,6 +272,13 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
       if (IsChild(dialog, HwndFromParam(wParam))) d->lastFocus = HwndFromParam(wParam);
       return 0;
+    case WM_LBUTTONDBLCLK: {
+      // The caption belongs to the window manager, which may not report it: a double-click
+      // on the dialog's own surface stands in for one on the caption.
+      POINT at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+      ClientToScreen(dialog, &at);
+      return SendMessage(dialog, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKEPOINTLPARAM(at.x, at.y));
+    }
     case WM_ERASEBKGND: {
       // The dialog's procedure may choose the background through WM_CTLCOLOR.
       const LRESULT brush = SendMessage(dialog, WM_CTLCOLOR, wParam, MAKELPARAM(dialog.id, CTLCOLOR_DLG));

@@ -143,6 +143,29 @@ const DialogItemTemplate kDpiColorItems[] = {
     {IDCANCEL, "BUTTON", "&Cancel", kPush, 110, 58, 40, 14},
 };
 
+// ---- Colour lists ------------------------------------------------------------------
+
+const DialogItemTemplate kColorEditorItems[] = {
+    {color_list::kTitle, "STATIC", "", kCentred, 10, 6, 180, 10},
+    {color_list::kSample, "GyColorSampleClass", "", kShown, 10, 20, 56, 48},
+    {color_list::kName, "EDIT", "", kShown | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 74, 20, 116, 12},
+    {color_list::kBar, "SCROLLBAR", "", kBar, 74, 38, 116, 10},
+    {color_list::kDelete, "BUTTON", "Delete", kPush, 74, 54, 36, 14},
+    {color_list::kModify, "BUTTON", "Modify", kPush, 114, 54, 36, 14},
+    {color_list::kNew, "BUTTON", "New", kPush, 154, 54, 36, 14},
+    {IDOK, "BUTTON", "&OK", kDefault, 74, 76, 50, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 140, 76, 50, 14},
+};
+const DialogItemTemplate kColorSelectorItems[] = {
+    {color_list::kTitle, "STATIC", "", kCentred, 10, 6, 180, 10},
+    {color_list::kSample, "GyColorSampleClass", "", kShown, 10, 20, 56, 48},
+    {color_list::kName, "STATIC", "", kShown | SS_LEFT | SS_NOPREFIX, 74, 22, 116, 10},
+    {color_list::kBar, "SCROLLBAR", "", kBar, 74, 38, 116, 10},
+    {color_list::kLoadList, "BUTTON", ">>> Load New Color File <<<", kPush, 74, 54, 116, 14},
+    {IDOK, "BUTTON", "&OK", kDefault, 74, 76, 50, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 140, 76, 50, 14},
+};
+
 // ---- Type ---------------------------------------------------------------------------
 
 const DialogItemTemplate kTypeBoxItems[] = {
@@ -182,6 +205,8 @@ const DialogTemplate kTemplates[] = {
     Dialog("VIEW", "Other Size", 160, 66, kViewItems),
     Dialog("PAGESETUP", "Page Setup", 368, 160, kPageSetupItems),
     Dialog(kDpiColorTemplate, "Export Windows Bitmap", 186, 80, kDpiColorItems),
+    Dialog(color_list::kEditorTemplate, "Custom Color Creator", 200, 98, kColorEditorItems),
+    Dialog(color_list::kSelectorTemplate, "Custom Color Selector", 200, 98, kColorSelectorItems),
     Dialog(kTypeBoxTemplate, "Select Font", 286, 146, kTypeBoxItems),
 };
 

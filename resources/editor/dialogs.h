@@ -59,6 +59,21 @@ constexpr int kMono = 104;   // colour mode 1
 constexpr int kColor = 105;  // colour mode 2
 }  // namespace dpi
 
+// NEWCOLOR and CUSTOMCOLOR: the colour lists' editor and selector. The list's title is
+// shown above the sample; a double-click there (or anywhere on the dialog) edits it.
+namespace color_list {
+constexpr const char* kEditorTemplate = "NEWCOLOR";
+constexpr const char* kSelectorTemplate = "CUSTOMCOLOR";
+constexpr int kSample = 101;
+constexpr int kName = 102;  // an edit field in the editor, a static text in the selector
+constexpr int kBar = 103;
+constexpr int kDelete = 104;
+constexpr int kLoadList = 104;
+constexpr int kModify = 105;
+constexpr int kNew = 106;
+constexpr int kTitle = 107;
+}  // namespace color_list
+
 // TYPEBOX: the text effects' font, text and glyph geometry, with a sample.
 constexpr const char* kTypeBoxTemplate = "TYPEBOX";
 namespace type_box {

@@ -12,6 +12,7 @@ blocks. Reals are 6-byte reals. Used as a library by tests that need fixtures:
 and from the command line:
 
     gyf.py dump FILE...          the documents as JSON
+    gyf.py colors FILE...        colour lists (.clr) as JSON
     gyf.py roundtrip FILE...     read and write each again; fails unless byte-identical
     gyf.py goldens DIR [--check] write the golden documents into DIR, or compare with them
 """
@@ -299,6 +300,66 @@ def goldens():
     }
 
 
+# ---- Colour lists (.clr) -------------------------------------------------------------
+# 60-byte records, nothing else: a 32-byte counted name (at most 31 characters) and a
+# colour record. Record 0 holds the list's title and the signature 1, 2, 3, 4, model 5,
+# range 6; records 1 .. n are the colours.
+
+COLOR_RECORD_SIZE = 60
+COLOR_NAME_CHARS = 31
+MOST_LIST_COLORS = 32767
+LIST_SIGNATURE = ((1.0, 2.0, 3.0, 4.0), 5, 6)
+
+
+@dataclass
+class ListColor:
+    name: str
+    components: tuple
+    model: int = 2
+    range_word: int = 1
+
+
+def color_record(name, components, model, range_word):
+    raw = name.encode("cp1252")[:COLOR_NAME_CHARS]
+    return bytes([len(raw)]) + raw.ljust(COLOR_NAME_CHARS, b"\0") + color(*components, model, range_word)
+
+
+def write_color_list(title, colors):
+    header = color_record(title, *LIST_SIGNATURE)
+    return header + b"".join(color_record(c.name, c.components, c.model, c.range_word) for c in colors)
+
+
+def _read_color_record(data):
+    length = min(data[0], COLOR_NAME_CHARS)
+    name = data[1:1 + length].decode("cp1252")
+    components = tuple(real6_decode(data[32 + 6 * i:38 + 6 * i]) for i in range(4))
+    model, range_word = struct.unpack_from("<HH", data, 56)
+    return ListColor(name, components, model, range_word)
+
+
+def read_color_list(data):
+    """The title and the colours; FormatError unless the file is a valid colour list."""
+    if len(data) % COLOR_RECORD_SIZE:
+        raise FormatError("a colour list is a whole number of 60-byte records")
+    count = len(data) // COLOR_RECORD_SIZE - 1
+    if count < 1:
+        raise FormatError("a colour list holds a header and at least one colour")
+    if count > MOST_LIST_COLORS:
+        raise FormatError("more than %d colours" % MOST_LIST_COLORS)
+    header = _read_color_record(data[:COLOR_RECORD_SIZE])
+    if (header.components, header.model, header.range_word) != LIST_SIGNATURE:
+        raise FormatError("the header's signature does not match")
+    if not header.name:
+        raise FormatError("the list has no title")
+    colors = [_read_color_record(data[i * COLOR_RECORD_SIZE:(i + 1) * COLOR_RECORD_SIZE]) for i in range(1, count + 1)]
+    return header.name, colors
+
+
+def new_color_list():
+    """The list New Color List starts from: the unnamed title and one white colour."""
+    return write_color_list("> Click Here To Name Model <", [ListColor("Enter Color Name", (255.0, 255.0, 255.0, 0.0))])
+
+
 # ---- Command line ----------------------------------------------------------------------
 
 def _as_json(doc):
@@ -324,6 +385,11 @@ def main(argv):
         if command == "dump":
             for name in args:
                 print(json.dumps(_as_json(read(FsPath(name).read_bytes())), indent=1))
+            return 0
+        if command == "colors":
+            for name in args:
+                title, colors = read_color_list(FsPath(name).read_bytes())
+                print(json.dumps({"title": title, "colors": [dataclasses.asdict(c) for c in colors]}, indent=1))
             return 0
         if command == "roundtrip":
             for name in args:

@@ -64,5 +64,38 @@ class Documents(unittest.TestCase):
         self.assertEqual(doc.objects[0].effect[290], 254)
 
 
+class ColorLists(unittest.TestCase):
+    GOLDEN = Path(__file__).resolve().parents[1] / "fixtures" / "editor" / "color_lists" / "new.clr"
+
+    def test_the_golden_new_list_reads_as_the_unnamed_title_and_white(self):
+        data = self.GOLDEN.read_bytes()
+        self.assertEqual(len(data), 120)
+        self.assertEqual(data, gyf.new_color_list())
+        title, colors = gyf.read_color_list(data)
+        self.assertEqual(title, "> Click Here To Name Model <")
+        self.assertEqual(colors, [gyf.ListColor("Enter Color Name", (255.0, 255.0, 255.0, 0.0), 2, 1)])
+
+    def test_lists_that_are_not_valid_are_refused(self):
+        good = gyf.new_color_list()
+        one_bit_off = bytearray(good)
+        one_bit_off[32 + 6 * 3 + 1] ^= 1  # the fourth signature component
+        cases = {
+            "an empty title": gyf.write_color_list("", [gyf.ListColor("a", (1, 2, 3, 0))]),
+            "one record": good[:60],
+            "a signature one bit off": bytes(one_bit_off),
+            "a trailing partial record": good + b"\0" * 59,
+            "the model word off": good[:56] + b"\x04\x00" + good[58:],
+        }
+        for what, data in cases.items():
+            with self.subTest(what), self.assertRaises(gyf.FormatError):
+                gyf.read_color_list(data)
+
+    def test_names_are_cut_to_31_characters_and_length_bytes_clamped(self):
+        data = bytearray(gyf.write_color_list("T", [gyf.ListColor("n" * 40, (0, 0, 0, 0))]))
+        self.assertEqual(gyf.read_color_list(bytes(data))[1][0].name, "n" * 31)
+        data[60] = 255
+        self.assertEqual(len(gyf.read_color_list(bytes(data))[1][0].name), 31)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -102,8 +102,9 @@ constexpr WPARAM SIZE_MAXSHOW = 3;
 constexpr WPARAM SIZE_MAXHIDE = 4;
 // WM_SYSCOMMAND codes.
 constexpr WPARAM SC_CLOSE = 0xF060;
-// WM_SETCURSOR hit code.
+// Hit codes of WM_SETCURSOR and the non-client mouse messages.
 constexpr WORD HTCLIENT = 1;
+constexpr WORD HTCAPTION = 2;
 // WM_CTLCOLOR control types (HIWORD of lParam).
 constexpr WORD CTLCOLOR_EDIT = 1;
 constexpr WORD CTLCOLOR_LISTBOX = 2;

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "apply/settings_host.h"
 #include "document/document.h"
+#include "editor/interchange/color_list_dialogs.h"
 #include "editor/shell/commands.h"
 #include "framework/editor_module.h"
 #include "editor_fixture.h"
@@ -510,9 +512,44 @@ TEST_F(EditorCloseTest, GreyCommandsDoNothingByKeyOrByMessage) {
 }
 
 TEST_F(EditorCloseTest, CommandsWithoutAHandlerYetAreGrey) {
-  for (UINT id : {cmd::kPrint, cmd::kApply, cmd::kConstrain,
-                  cmd::kModifyColorList})
+  for (UINT id : {cmd::kPrint, cmd::kApply, cmd::kConstrain})
     EXPECT_TRUE(menuState(id) & MF_GRAYED) << id;
+}
+
+LoadColorProc g_handedHook = nullptr;
+intptr_t g_handedData = 0;
+int16_t RecordingChooser(HWND, ColorStruct*, LoadColorProc hook, intptr_t data) {
+  g_handedHook = hook;
+  g_handedData = data;
+  return 0;
+}
+
+TEST_F(EditorCloseTest, EveryColourItemHandsTheChooserTheListHook) {
+  static constexpr SettingItem kItems[] = {ColorItem(1, "Fill Color...", 2)};
+  std::vector<uint8_t> block(512);
+  SetColorChooser(RecordingChooser);
+  EditSettings(state().windows.main, HWND{}, SettingsMenu{nullptr, kItems}, block);
+  SetColorChooser(nullptr);
+  EXPECT_EQ(g_handedHook, PickListColor);
+  EXPECT_EQ(g_handedData, state().engine);
+}
+
+TEST_F(EditorCloseTest, TheColourListCommandsRunTheCreatorOnTheChosenList) {
+  EXPECT_FALSE(menuState(cmd::kModifyColorList) & MF_GRAYED);
+  EXPECT_FALSE(menuState(cmd::kNewColorList) & MF_GRAYED);
+  std::vector<std::string> captions;
+  onDialog("NEWCOLOR", [&](HWND dialog) {
+    captions.push_back(caption(dialog));
+    click(dialog, IDOK);
+  });
+  const std::string list = folder.file("new.clr");
+  session.nextSaveFile(list);
+  command(cmd::kNewColorList);
+  EXPECT_EQ(testing_support::ReadFileBytes(list),
+            testing_support::ReadFileBytes(std::string(GLYPHORA_SOURCE_DIR) + "/tests/fixtures/editor/color_lists/new.clr"));
+  session.nextOpenFile(list);
+  command(cmd::kModifyColorList);
+  EXPECT_EQ(captions, (std::vector<std::string>{"> Click Here To Name Model <", "> Click Here To Name Model <"}));
 }
 
 TEST_F(EditorCloseTest, AboutShowsTheEngineVersion) {

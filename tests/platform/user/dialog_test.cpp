@@ -259,6 +259,34 @@ TEST_F(DialogTest, CloseBoxAndEscapeCountAsCancel) {
   EXPECT_EQ(DialogBoxParam(module, "SAMPLE", HWND{}, SampleProc, reinterpret_cast<LPARAM>(&model)), IDCANCEL);
 }
 
+TEST_F(DialogTest, ADoubleClickOnTheDialogsSurfaceStandsInForOneOnItsCaption) {
+  static std::vector<std::pair<WPARAM, POINT>> caption;
+  caption.clear();
+  const auto proc = [](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+    if (message == WM_NCLBUTTONDBLCLK) {
+      caption.push_back({wParam, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))}});
+      EndDialog(dialog, 3);
+    }
+    return message == WM_INITDIALOG || message == WM_NCLBUTTONDBLCLK;
+  };
+  POINT expected{};
+  session.onDialog("SAMPLE", [&](HWND dialog) {
+    ShowWindow(dialog, SW_SHOW);
+    session.mouse(dialog, WM_LBUTTONDOWN, 9, 4);
+    session.mouse(dialog, WM_LBUTTONUP, 9, 4);
+    session.pumpUntilIdle();
+    EXPECT_TRUE(caption.empty()) << "a single click is no double-click";
+    expected = POINT{9, 4};
+    ClientToScreen(dialog, &expected);
+    session.mouse(dialog, WM_LBUTTONDBLCLK, 9, 4);
+  });
+  EXPECT_EQ(DialogBox(module, "SAMPLE", HWND{}, proc), 3);
+  ASSERT_EQ(caption.size(), 1u);
+  EXPECT_EQ(caption[0].first, HTCAPTION);
+  EXPECT_EQ(caption[0].second.x, expected.x) << "at the screen point, as a caption's message";
+  EXPECT_EQ(caption[0].second.y, expected.y);
+}
+
 TEST_F(DialogTest, EnterPressesTheFocusedPushButtonElseTheDefaultOne) {
   session.onDialog("SAMPLE", [&](HWND dialog) {
     SetFocus(GetDlgItem(dialog, IDCANCEL));
