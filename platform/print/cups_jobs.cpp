@@ -12,6 +12,7 @@ struct CupsConnection {
   http_t* http = nullptr;
   cups_dinfo_t* info = nullptr;
   int job = 0;
+  bool raw = false;
 
   CupsConnection() = default;
   CupsConnection(const CupsConnection&) = delete;
@@ -64,8 +65,11 @@ void ReadCapabilities(const CupsConnection& c, CupsCapabilities& out) {
     out.bottomMm = size.bottom / kHundredthsPerMm;
   }
   if (const int dpi = DefaultDpi(c); dpi > 0) out.dpi = dpi;
+  if (const char* model = cupsGetOption("printer-make-and-model", c.dest->num_options, c.dest->options))
+    out.makeAndModel = model;
   out.takesPostScript = Takes(c, CUPS_FORMAT_POSTSCRIPT);
   out.takesPdf = Takes(c, CUPS_FORMAT_PDF);
+  out.takesRaw = Takes(c, CUPS_FORMAT_RAW);
 }
 
 }  // namespace
@@ -80,6 +84,14 @@ std::vector<std::string> CupsDestinationNames() {
   return names;
 }
 
+std::string DefaultCupsDestination() {
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (!dest) return "";
+  std::string name = dest->instance ? std::string(dest->name) + "/" + dest->instance : dest->name;
+  cupsFreeDests(1, dest);
+  return name;
+}
+
 std::shared_ptr<CupsConnection> ConnectCups(const std::string& target, CupsCapabilities* capabilities) {
   auto c = std::make_shared<CupsConnection>();
   c->dest = FindDest(target);
@@ -91,6 +103,7 @@ std::shared_ptr<CupsConnection> ConnectCups(const std::string& target, CupsCapab
   c->info = cupsCopyDestInfo(c->http, c->dest);
   if (!c->info) return nullptr;
   ReadCapabilities(*c, *capabilities);
+  c->raw = capabilities->takesRaw;
   return c;
 }
 
@@ -113,6 +126,10 @@ bool SendCupsDocument(CupsConnection& c, const std::string& path, const char* fo
   const bool finished = cupsFinishDestDocument(c.http, c.dest, c.info) == IPP_STATUS_OK;
   if (sent && finished) c.job = 0;
   return sent && finished;
+}
+
+bool SendCupsPostScript(CupsConnection& c, const std::string& path) {
+  return SendCupsDocument(c, path, c.raw ? CUPS_FORMAT_RAW : CUPS_FORMAT_POSTSCRIPT);
 }
 
 void CancelCupsJob(CupsConnection& c) {

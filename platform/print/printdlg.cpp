@@ -58,14 +58,24 @@ std::unique_ptr<VirtualPrinter> FilePrinterDevice(const PrinterDestination& d) {
   return p;
 }
 
+bool SaysPostScript(const std::string& makeAndModel) {
+  std::string text = makeAndModel;
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text.find("postscript") != std::string::npos;
+}
+
+// A destination that says it is a PostScript printer takes the pass-through; others the
+// pages as PDF.
 std::unique_ptr<VirtualPrinter> CupsPrinterDevice(const print::CupsCapabilities& caps) {
   std::unique_ptr<VirtualPrinter> p;
-  if (caps.takesPostScript)
+  if (SaysPostScript(caps.makeAndModel) && (caps.takesPostScript || caps.takesRaw)) {
     p = std::make_unique<VirtualPrinter>(PostScriptPrinter());
-  else if (caps.takesPdf)
+    p->technology = caps.makeAndModel;
+  } else if (caps.takesPdf) {
     p = std::make_unique<VirtualPrinter>(RasterPrinter(caps.dpi, kBandRows));
-  else
+  } else {
     p = std::make_unique<VirtualPrinter>(NonGraphicPrinter());
+  }
   const int dpi = caps.dpi;
   p->logPixels = dpi;
   p->sheetWidth = Pixels(caps.widthMm, dpi);
@@ -199,6 +209,8 @@ HDC OpenPrinterDestination(const PrinterDestination& d) {
 }
 
 void SetPresetPrinter(const std::string& name) { State().preset = name; }
+
+std::string DefaultPrinterName() { return print::DefaultCupsDestination(); }
 
 BOOL PrintDlg(PRINTDLG* request) {
   if (!request) return FALSE;

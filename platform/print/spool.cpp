@@ -10,7 +10,6 @@ namespace plat::print {
 namespace {
 
 constexpr const char* kPdf = "application/pdf";
-constexpr const char* kPostScript = "application/postscript";
 
 bool MakeTemporary(PrinterJob& job) {
   char name[MAX_PATH];
@@ -46,7 +45,7 @@ bool WriteAll(HFILE file, const std::string& text) {
 bool SendSpool(PrinterJob& job, const std::string& spool) {
   if (!MakeTemporary(job)) return false;
   const bool written = ReplaceFileWith(job.temporary.c_str(), spool.data(), spool.size());
-  const bool sent = written && SendCupsDocument(*job.cups, job.temporary, kPostScript);
+  const bool sent = written && SendCupsPostScript(*job.cups, job.temporary);
   RemoveTemporary(job);
   return sent;
 }

@@ -133,6 +133,12 @@ const DialogItemTemplate kDpiColorItems[] = {
     {IDCANCEL, "BUTTON", "&Cancel", kPush, 110, 58, 40, 14},
 };
 
+// ---- Printing ----------------------------------------------------------------------
+
+const DialogItemTemplate kAbortItems[] = {
+    {IDCANCEL, "BUTTON", "Cancel", kDefault, 47, 15, 47, 14},
+};
+
 const DialogTemplate kTemplates[] = {
     Dialog("CONFIRM", "Glyphora", 180, 54, kConfirmItems, kMessageStyle),
     Dialog("YNC", "Glyphora", 180, 54, kYncItems, kMessageStyle),
@@ -144,6 +150,8 @@ const DialogTemplate kTemplates[] = {
     Dialog("ABOUT", "About Glyphora", 180, 76, kAboutItems),
     Dialog("PAGESETUP", "Page Setup", 368, 160, kPageSetupItems),
     Dialog(kDpiColorTemplate, "Export Windows Bitmap", 186, 80, kDpiColorItems),
+    DialogTemplate{kAbortTemplate, "Glyphora - Printing", kGyDialogClass, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                   18, 18, 142, 33, kAbortItems, std::size(kAbortItems)},
 };
 
 }  // namespace

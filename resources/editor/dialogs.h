@@ -59,6 +59,9 @@ constexpr int kMono = 104;   // colour mode 1
 constexpr int kColor = 105;  // colour mode 2
 }  // namespace dpi
 
+// ABORTDLG: the cancel dialog while printing; its one button is IDCANCEL.
+constexpr const char* kAbortTemplate = "ABORTDLG";
+
 // Registers every template of the editor with the module.
 void RegisterEditorDialogs(plat::HINSTANCE module);
 

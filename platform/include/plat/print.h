@@ -196,6 +196,8 @@ HDC OpenPrinterDestination(const PrinterDestination& destination);
 // destination, a printer's ipp:// or ipps:// address, or "file:NAME.ps" or "file:NAME.pdf"
 // for the file printers. Empty asks the user again.
 void SetPresetPrinter(const std::string& name);
+// The print service's default destination; empty when there is none.
+std::string DefaultPrinterName();
 
 // Asks for a printer (or takes the preset). FALSE when cancelled or when the chosen
 // destination could not be opened.
