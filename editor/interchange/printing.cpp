@@ -30,7 +30,7 @@ constexpr uint32_t kBigStripBudget = 262060;
 constexpr uint32_t kSmallStripBudget = 65536;
 constexpr uint64_t kNeedLimit = 2147483646;
 constexpr int kStripStep = 8;
-constexpr int kLargestSide = 32767;
+constexpr int kLargestSide = kWideDeviceRange;  // the engine's device range while printing
 
 // The one job at a time.
 struct JobState {
@@ -146,28 +146,6 @@ bool PageFits(const Printer& printer) {
 
 int16_t Side(int value) { return static_cast<int16_t>(std::clamp(value, -kLargestSide, kLargestSide)); }
 
-// ---- The print matrix and the clip in band-local pixels ---------------------------
-
-// User space := page points on the sheet; device pixel (0, 0) := sheet pixel (ox, oy) of
-// the printable area.
-void SetPrintMatrix(int16_t ctx, const Printer& printer, int ox, int oy) {
-  const HDC dc = printer.choice.hDC;
-  Matrix identity;
-  VX_IDENTMATRIX(&identity);
-  VX_SETMATRIX(ctx, &identity);
-  VX_TRANSLATE(ctx, 0, printer.pageHeight, nullptr);
-  VX_TRANSLATE(ctx, -printer.offset[0], -printer.offset[1], nullptr);
-  VX_TRANSLATE(ctx, -ox, -oy, nullptr);
-  VX_SCALE(ctx, 1, -1, nullptr);
-  VX_SCALE(ctx, GetDeviceCaps(dc, LOGPIXELSX) / 72.0, GetDeviceCaps(dc, LOGPIXELSY) / 72.0, nullptr);
-}
-
-// The page (0, 0, PrinterPageSize) within an area of w × h pixels whose corner is at (ox, oy).
-IntRect LocalPageClip(const Printer& printer, int ox, int oy, int w, int h) {
-  return IntRect{Side(std::max(0, -ox)), Side(std::max(0, -oy)), Side(std::min(w, printer.pageWidth - ox)),
-                 Side(std::min(h, printer.pageHeight - oy))};
-}
-
 void ResetForStrip(int16_t ctx, int16_t gbuffer, const IntRect& clip) {
   VX_GRESTOREALL(ctx);
   VX_INITGRAPHICS(ctx);
@@ -176,6 +154,42 @@ void ResetForStrip(int16_t ctx, int16_t gbuffer, const IntRect& clip) {
   VX_IDENTMATRIX(&identity);
   VX_SETMATRIX(ctx, &identity);
   VX_SETCLIPRECT(ctx, &clip);
+}
+
+// ---- The print matrix -----------------------------------------------------------------
+
+// User space := page points on the sheet, device pixels those of the printable area.
+// A band or strip whose corner is at (ox, oy) of the area is drawn through a DC whose
+// origin is moved by (−ox, −oy): every band sees the same device coordinates, so the
+// bands together are the page drawn at once.
+void SetPrintMatrix(int16_t ctx, const Printer& printer) {
+  const HDC dc = printer.choice.hDC;
+  Matrix identity;
+  VX_IDENTMATRIX(&identity);
+  VX_SETMATRIX(ctx, &identity);
+  VX_TRANSLATE(ctx, 0, printer.pageHeight, nullptr);
+  VX_TRANSLATE(ctx, -printer.offset[0], -printer.offset[1], nullptr);
+  VX_SCALE(ctx, 1, -1, nullptr);
+  VX_SCALE(ctx, GetDeviceCaps(dc, LOGPIXELSX) / 72.0, GetDeviceCaps(dc, LOGPIXELSY) / 72.0, nullptr);
+}
+
+IntRect PageClip(const Printer& printer) {
+  return IntRect{0, 0, Side(printer.pageWidth), Side(printer.pageHeight)};
+}
+
+// Renders the page through dc with its origin at (−ox, −oy), then puts the origin back.
+bool PrintArea(const PrintRequest& request, DocumentState& doc, const Printer& printer, HDC dc, int16_t gbuffer,
+               int ox, int oy, bool flatnessLines) {
+  const IntRect clip = PageClip(printer);
+  ResetForStrip(request.ctx, gbuffer, clip);
+  SetPrintMatrix(request.ctx, printer);
+  ++Job().strips;
+  POINT previous{};
+  SetViewportOrgEx(dc, -ox, -oy, &previous);
+  const bool rendered =
+      PrintObjects(request.ctx, dc, PrintAbortProc, printer.choice.hDC, flatnessLines, clip, doc, request.printSetflat);
+  SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+  return rendered;
 }
 
 // ---- Compatible mode ---------------------------------------------------------------
@@ -280,12 +294,7 @@ bool PrintStrips(const PrintRequest& request, DocumentState& doc, const Printer&
       if (!strip.make(bw, h)) return false;
     }
     PatBlt(memory, 0, 0, strip.width(), h, WHITENESS);
-    ResetForStrip(request.ctx, plan.gbuffer, LocalPageClip(printer, band.left, y, bw, h));
-    SetPrintMatrix(request.ctx, printer, band.left, y);
-    if (!PrintObjects(request.ctx, memory, PrintAbortProc, dc, flatnessLines,
-                      LocalPageClip(printer, band.left, y, bw, h), doc, request.printSetflat))
-      return false;
-    ++Job().strips;
+    if (!PrintArea(request, doc, printer, memory, plan.gbuffer, band.left, y, flatnessLines)) return false;
     strip.deselect();
     if (!PrintAbortProc(dc, 0)) return false;
     if (GetDIBits(screen, strip.bitmap(), 0, static_cast<UINT>(h), strip.pixels(), strip.header(), DIB_RGB_COLORS) <
@@ -318,12 +327,7 @@ bool PrintBand(const PrintRequest& request, DocumentState& doc, const Printer& p
   const int bw = std::abs(band.right - band.left), bh = std::abs(band.bottom - band.top);
   if (bw == 0 || bh == 0) return false;
   if (request.printMode != kFastPrint) return PrintCompatible(request, doc, printer, band, flatnessLines);
-  const HDC dc = printer.choice.hDC;
-  const IntRect clip = LocalPageClip(printer, band.left, band.top, bw, bh);
-  ResetForStrip(request.ctx, kFastGBuffer, clip);
-  SetPrintMatrix(request.ctx, printer, band.left, band.top);
-  ++Job().strips;
-  return PrintObjects(request.ctx, dc, PrintAbortProc, dc, flatnessLines, clip, doc, request.printSetflat);
+  return PrintArea(request, doc, printer, printer.choice.hDC, kFastGBuffer, band.left, band.top, flatnessLines);
 }
 
 // ---- The two paths -------------------------------------------------------------------
@@ -525,6 +529,7 @@ PrintOutcome PrintDocument(const PrintRequest& request, DocumentState& doc) {
   }
   RunJob(run, request, doc, printer, outcome);
   ReleasePrinter(printer);
+  if (request.epsOutput) *request.epsOutput = false;
   outcome.cancelled = outcome.cancelled || job.userAbort;
   outcome.objectRenders = job.objectRenders;
   outcome.strips = job.strips;

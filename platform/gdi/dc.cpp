@@ -180,6 +180,14 @@ HDC CreateCompatibleDC(HDC reference) {
   return gdi::Insert(std::move(dc));
 }
 
+BOOL SetViewportOrgEx(HDC handle, int x, int y, POINT* previous) {
+  DeviceContext* dc = FindDC(handle);
+  if (!dc) return FALSE;
+  if (previous) *previous = dc->origin;
+  dc->origin = POINT{x, y};
+  return TRUE;
+}
+
 int GetClipBox(HDC handle, RECT* rect) {
   const DeviceContext* dc = FindDC(handle);
   if (!dc || !dc->surface || !rect) return 0;

@@ -230,7 +230,13 @@ void AppendPostScriptHeader(VirtualPrinter& p) {
              "] >> setpagedevice\r\n%%EndSetup\r\n";
 }
 
-void ReleasePrinter(HDC dc) { Entries().erase(dc.id); }
+void ReleasePrinter(HDC dc) {
+  const auto it = Entries().find(dc.id);
+  if (it == Entries().end()) return;
+  if (it->second.job.inDoc) DiscardJob(it->second);
+  --it->second.printer->openDCs;
+  Entries().erase(it);
+}
 
 int NextJobNumber() {
   static int number = 0;
@@ -308,6 +314,7 @@ HDC CreatePrinterDC(VirtualPrinter* printer) {
   if (dc) {
     Entries()[dc.id] = Entry{};
     Entries()[dc.id].printer = printer;
+    ++printer->openDCs;
   }
   return dc;
 }

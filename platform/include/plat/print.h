@@ -106,6 +106,7 @@ struct VirtualPrinter {
   std::string spool;                      // PostScript: the job as sent (wrapper and packets)
   int jobsSent = 0;                       // jobs delivered to the sink
   int jobsAborted = 0;                    // jobs discarded by AbortDoc or a failed delivery
+  int openDCs = 0;                        // its printer DCs not yet deleted
 };
 
 // A virtual PostScript printer supporting EPS printing, pass-through and the offset.
