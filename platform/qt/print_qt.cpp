@@ -47,6 +47,8 @@ PdfDocument* OpenPdf(const std::string& path, int dpi, int sheetWidth, int sheet
   pdf->writer->setCreator(QStringLiteral("Glyphora"));
   pdf->painter = std::make_unique<QPainter>();
   if (!pdf->painter->begin(pdf->writer.get())) return nullptr;
+  // The pages carry the pixels exactly, never JPEG-compressed.
+  pdf->painter->setRenderHint(QPainter::LosslessImageRendering);
   return pdf.release();
 }
 
