@@ -270,8 +270,8 @@ class Strip {
 
   HDC screen_, memory_;
   int bits_;
-  HBITMAP bitmap_, previous_;
-  HGLOBAL header_, pixels_;
+  HBITMAP bitmap_{}, previous_{};
+  HGLOBAL header_{}, pixels_{};
   void* headerData_ = nullptr;
   void* pixelData_ = nullptr;
   int width_ = 0, height_ = 0;
@@ -283,10 +283,9 @@ bool PrintStrips(const PrintRequest& request, DocumentState& doc, const Printer&
                  bool flatnessLines, HDC screen, HDC memory) {
   const HDC dc = printer.choice.hDC;
   const int bw = band.right - band.left, bh = band.bottom - band.top;
-  const int screenBits = DepthClass(GetDeviceCaps(screen, PLANES) * GetDeviceCaps(screen, BITSPIXEL));
+  Strip strip(screen, memory, DepthClass(GetDeviceCaps(screen, PLANES) * GetDeviceCaps(screen, BITSPIXEL)));
   const StripPlan plan = PlanStrips(bw, bh, DeviceOf(screen), DeviceOf(dc), LargestFreeBlock);
   int h = plan.height;
-  Strip strip(screen, memory, screenBits);
   if (!strip.make(bw, h)) return false;
   for (int y = band.top; y < band.bottom; y += h) {
     if (y + h > band.bottom) {
