@@ -1,6 +1,7 @@
 // Bitmap files and image painting: reading and writing a large bitmap file beside the
-// plain file transfer of the same bytes, and a rotated image painted by the engine
-// beside Cairo painting it with nearest-neighbour sampling.
+// plain file transfer of the same bytes (the raw read, and the read into a device
+// bitmap), and a rotated image painted by the engine beside Cairo painting it with
+// nearest-neighbour sampling.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cairo_pixels.h"
 #include "plat/gdi.h"
 #include "plat/kernel.h"
 #include "report.h"
@@ -61,25 +63,38 @@ void CountPixels(benchmark::State& state, double pixelsPerRun) {
   state.SetItemsProcessed(static_cast<int64_t>(static_cast<double>(state.iterations()) * pixelsPerRun));
 }
 
+// Reads the file as a DIB and frees it; false when the read failed.
+bool ReadDib(const std::string& path) {
+  plat::HGLOBAL header, bits;
+  if (VX_READDIBFILE(path.c_str(), &header, &bits) != 0) return false;
+  plat::GlobalFree(header);
+  plat::GlobalFree(bits);
+  return true;
+}
+
 void BM_ReadDibFile(benchmark::State& state) {
   const std::string& path = LargeFile();
-  for (auto _ : state) {
-    plat::HGLOBAL header, bits;
-    if (VX_READDIBFILE(path.c_str(), &header, &bits) != 0) state.SkipWithError("read failed");
-    plat::GlobalFree(header);
-    plat::GlobalFree(bits);
-  }
+  bench::Require(ReadDib(path), "VX_READDIBFILE failed on " + path);
+  for (auto _ : state) ReadDib(path);
   CountPixels(state, kFileWidth * kFileHeight);
 }
 BENCHMARK(BM_ReadDibFile)->Unit(benchmark::kMillisecond);
 
+// Reads the file into a device bitmap and frees it; false when the read failed or the
+// bitmap is not the file's size.
+bool ReadBitmap(const std::string& path) {
+  const plat::HBITMAP bitmap = VX_READBITMAPFILE(path.c_str());
+  plat::BITMAP size{};
+  const bool read = bitmap && plat::GetObject(bitmap, sizeof size, &size) != 0 && size.bmWidth == kFileWidth &&
+                    size.bmHeight == kFileHeight;
+  plat::DeleteObject(bitmap);
+  return read;
+}
+
 void BM_ReadBitmapFile(benchmark::State& state) {
   const std::string& path = LargeFile();
-  for (auto _ : state) {
-    const plat::HBITMAP bitmap = VX_READBITMAPFILE(path.c_str());
-    if (!bitmap) state.SkipWithError("read failed");
-    plat::DeleteObject(bitmap);
-  }
+  bench::Require(ReadBitmap(path), "VX_READBITMAPFILE failed on " + path);
+  for (auto _ : state) ReadBitmap(path);
   CountPixels(state, kFileWidth * kFileHeight);
 }
 BENCHMARK(BM_ReadBitmapFile)->Unit(benchmark::kMillisecond);
@@ -87,32 +102,44 @@ BENCHMARK(BM_ReadBitmapFile)->Unit(benchmark::kMillisecond);
 void BM_WriteBitmapFile(benchmark::State& state) {
   const auto picture = Picture(kFileWidth, kFileHeight);
   const std::string path = Folder() + "/written.bmp";
-  for (auto _ : state)
-    if (VX_WRITEBITMAPFILE(picture->dc(), path.c_str(), picture->bitmap()) != 0) state.SkipWithError("write failed");
+  bench::Require(VX_WRITEBITMAPFILE(picture->dc(), path.c_str(), picture->bitmap()) == 0 && ReadBitmap(path),
+                 "VX_WRITEBITMAPFILE failed on " + path);
+  for (auto _ : state) VX_WRITEBITMAPFILE(picture->dc(), path.c_str(), picture->bitmap());
   CountPixels(state, kFileWidth * kFileHeight);
 }
 BENCHMARK(BM_WriteBitmapFile)->Unit(benchmark::kMillisecond);
 
 // The peer of the file benchmarks: the same bytes read and written in one transfer.
+// The bytes read; 0 when the file cannot be opened.
+size_t ReadPlain(const std::string& path, std::vector<char>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  const size_t read = std::fread(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return read;
+}
+
 void BM_PlainFileRead(benchmark::State& state) {
   std::vector<char> bytes(static_cast<size_t>(kFileWidth) * kFileHeight * 3 + 54);
-  for (auto _ : state) {
-    FILE* f = std::fopen(LargeFile().c_str(), "rb");
-    benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
-  }
+  bench::Require(ReadPlain(LargeFile(), bytes) == bytes.size(), "the plain read did not read the whole file");
+  for (auto _ : state) benchmark::DoNotOptimize(ReadPlain(LargeFile(), bytes));
   CountPixels(state, kFileWidth * kFileHeight);
 }
 BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond);
 
+// The bytes written and flushed; 0 when the file cannot be made.
+size_t WritePlain(const std::string& path, const std::vector<char>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), f);
+  return std::fclose(f) == 0 ? written : 0;
+}
+
 void BM_PlainFileWrite(benchmark::State& state) {
   const std::vector<char> bytes(static_cast<size_t>(kFileWidth) * kFileHeight * 3 + 54, 7);
   const std::string path = Folder() + "/plain.bin";
-  for (auto _ : state) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    benchmark::DoNotOptimize(std::fwrite(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
-  }
+  bench::Require(WritePlain(path, bytes) == bytes.size(), "the plain write did not write the whole file");
+  for (auto _ : state) benchmark::DoNotOptimize(WritePlain(path, bytes));
   CountPixels(state, kFileWidth * kFileHeight);
 }
 BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond);
@@ -135,11 +162,17 @@ void BM_RotatedImage(benchmark::State& state) {
   VX_ROTATE(ctx, kAngle, nullptr);
   VX_SCALE(ctx, kImageWidth * kScale, kImageHeight * kScale, nullptr);
   VX_TRANSLATE(ctx, -0.5, -0.5, nullptr);
-  for (auto _ : state) {
-    state.PauseTiming();
+  const auto copyOfPicture = [&] {
     Surface copy(plat::HDC{}, kImageWidth, kImageHeight);
     plat::BitBlt(copy.dc(), 0, 0, kImageWidth, kImageHeight, picture->dc(), 0, 0, plat::SRCCOPY);
-    const plat::HBITMAP bitmap = copy.release();
+    return copy.release();
+  };
+  VX_IMAGEWINBMP(ctx, canvas.dc(), copyOfPicture(), 3, plat::HPALETTE{});
+  bench::Require(plat::GetPixel(canvas.dc(), kCanvasWidth / 2, kCanvasHeight / 2) != plat::RGB(0, 0, 0),
+                 "VX_IMAGEWINBMP painted nothing at the canvas centre");
+  for (auto _ : state) {
+    state.PauseTiming();
+    const plat::HBITMAP bitmap = copyOfPicture();
     state.ResumeTiming();
     VX_IMAGEWINBMP(ctx, canvas.dc(), bitmap, 3, plat::HPALETTE{});
   }
@@ -171,6 +204,10 @@ void BM_CairoRotatedImage(benchmark::State& state) {
   cairo_translate(cr, -kImageWidth / 2.0, -kImageHeight / 2.0);
   cairo_set_source_surface(cr, image, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  bench::Require(
+      cairo_status(cr) == CAIRO_STATUS_SUCCESS && bench::CairoPixel(canvas, kCanvasWidth / 2, kCanvasHeight / 2) != 0,
+      "Cairo painted nothing at the canvas centre");
   for (auto _ : state) {
     cairo_paint(cr);
     cairo_surface_flush(canvas);
@@ -191,6 +228,11 @@ int main(int argc, char** argv) {
   std::remove((Folder() + "/written.bmp").c_str());
   std::remove((Folder() + "/plain.bin").c_str());
   std::remove(Folder().c_str());
-  std::printf("bitmap: %.1f Mpixel/s\n", reporter.rate("BM_RotatedImage/0") / 1e6);
+  const double raw = reporter.rate("BM_PlainFileRead"), device = reporter.rate("BM_ReadBitmapFile");
+  if (raw > 0 && device > 0) std::printf("the read into a device bitmap takes %.1f x the raw read\n", raw / device);
+  bench::PrintWorstRatio("bitmap",
+                         reporter.ratios({{"BM_RotatedImage/0", "BM_CairoRotatedImage/0"},
+                                          {"BM_RotatedImage/1", "BM_CairoRotatedImage/1"}}),
+                         "Cairo");
   return 0;
 }

@@ -31,11 +31,10 @@ const char* const kCircleClip = "200 150 120 0 360 arc zc newpath\n";
 
 void Render(benchmark::State& state, const std::string& text) {
   const vx::scene::ParseResult parsed = vx::scene::ParseScene(text);
-  if (!parsed.error.empty()) state.SkipWithError(parsed.error.c_str());
   std::string error;
-  for (auto _ : state) {
-    if (!vx::scene::RenderScene(parsed.scene, "", error)) state.SkipWithError(error.c_str());
-  }
+  bench::Require(parsed.error.empty() && vx::scene::RenderScene(parsed.scene, "", error),
+                 "the scene did not render: " + parsed.error + error);
+  for (auto _ : state) vx::scene::RenderScene(parsed.scene, "", error);
   state.SetItemsProcessed(state.iterations() * 200);
 }
 

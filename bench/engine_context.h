@@ -1,13 +1,14 @@
 // An engine context for the life of a benchmark.
 #pragma once
 
+#include "report.h"
 #include "vxcore.h"
 
 namespace bench {
 
 class Context {
  public:
-  Context() { VX_START(&ctx_); }
+  Context() { Require(VX_START(&ctx_) == VX_OK, "VX_START failed"); }
   ~Context() { VX_QUIT(&ctx_); }
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;

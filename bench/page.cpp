@@ -1,117 +1,191 @@
-// A page of a few hundred mixed paths rendered by our device at 72 and 300 dpi, side
-// by side with Ghostscript rendering our own EPS of the page; and EPS writing against
-// a plain memcpy of the same bytes.
+// A page of mixed paths three ways against its peers: rendered in process by our device
+// beside Cairo replaying the same operations (aliased) and beside Ghostscript's cost
+// per page with its start-up left out; and as whole programs, vxscene writing the PNG
+// beside Ghostscript writing png16m of our own EPS, with their peak memory.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <random>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "page_scene.h"
+#include "process.h"
 #include "report.h"
 #include "scene/runner.h"
 #include "scene/scene.h"
 
 namespace {
 
-constexpr int kPageWidth = 612, kPageHeight = 792;
+constexpr int kPagePaths = 300;
+// Pages Ghostscript renders in one run beyond the first, for its cost per page.
+constexpr int kExtraPages = 4;
 
-std::string Num(double v) { return std::to_string(v) + " "; }
-
-// 300 seeded paths: filled and stroked polygons and curves, a tenth of them clipped.
-std::string PageBody() {
-  std::mt19937 random(2026);
-  std::uniform_real_distribution<double> x(0, kPageWidth), y(0, kPageHeight), unit(0, 1), size(10, 120);
-  std::string text;
-  for (int i = 0; i < 300; ++i) {
-    const bool clipped = i % 10 == 0;
-    if (clipped) text += "gs " + Num(x(random)) + Num(y(random)) + Num(size(random)) + "0 360 arc zc newpath\n";
-    text += Num(unit(random)) + Num(unit(random)) + Num(unit(random)) + "sr\n";
-    const double cx = x(random), cy = y(random), s = size(random);
-    text += Num(cx) + Num(cy) + "mt ";
-    if (i % 3 == 0) {
-      text += Num(cx + s) + Num(cy + s) + Num(cx - s) + Num(cy + 2 * s) + Num(cx + s / 2) + Num(cy - s) + "ct ";
-    } else {
-      for (int v = 0; v < 5; ++v) text += Num(cx + s * (unit(random) - 0.5)) + Num(cy + s * (unit(random) - 0.5)) + "ln ";
-    }
-    text += i % 2 ? "cp fl\n" : Num(1 + 4 * unit(random)) + "sl st\n";
-    if (clipped) text += "gr\n";
-  }
-  return text;
+std::string TempFile(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("glyphora-bench-page-" + name)).string();
 }
 
-vx::scene::Scene PageAt(int dpi) {
-  const double k = dpi / 72.0;
-  const std::string text = std::to_string(static_cast<int>(kPageWidth * k)) + " " +
-                           std::to_string(static_cast<int>(kPageHeight * k)) + " size\n" + Num(k) + Num(k) +
-                           "scale\n" + PageBody();
-  return vx::scene::ParseScene(text).scene;
+vx::scene::Scene PageAt(int paths, int dpi) {
+  const vx::scene::ParseResult parsed = vx::scene::ParseScene(bench::PageScene(bench::PagePaths(paths), dpi));
+  bench::Require(parsed.error.empty(), "the page's scene does not parse: " + parsed.error);
+  return parsed.scene;
 }
 
-std::string EpsPath() { return (std::filesystem::temp_directory_path() / "glyphora-bench-page.eps").string(); }
+// The page of that many paths as a scene file at 300 dpi and as EPS; their paths.
+struct PageFiles {
+  std::string scene, eps;
+};
+
+PageFiles WritePageFiles(int paths) {
+  const PageFiles files{TempFile(std::to_string(paths) + ".scene"), TempFile(std::to_string(paths) + ".eps")};
+  std::ofstream(files.scene) << bench::PageScene(bench::PagePaths(paths), 300);
+  std::string error;
+  bench::Require(vx::scene::WriteSceneEps(PageAt(paths, 72), files.eps, 2, error), "EPS writing failed: " + error);
+  return files;
+}
+
+std::vector<std::string> Ghostscript(int dpi, const std::string& device, const std::string& output) {
+  return {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+          "-sDEVICE=" + device, "-r" + std::to_string(dpi), "-sOutputFile=" + output};
+}
+
+bool NonEmptyFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::file_size(path, error) > 0 && !error;
+}
 
 // The page painted onto a device bitmap that is erased first, as a window repaints.
 void BM_Device(benchmark::State& state) {
-  const vx::scene::Scene page = PageAt(static_cast<int>(state.range(0)));
+  const vx::scene::Scene page = PageAt(kPagePaths, static_cast<int>(state.range(0)));
   const vx::scene::Canvas canvas(page.width, page.height);
   std::string error;
+  bench::Require(canvas.ready() && vx::scene::RunOnCanvas(page, canvas, error), "the page did not render: " + error);
   for (auto _ : state) {
     canvas.erase();
-    if (!vx::scene::RunOnCanvas(page, canvas, error)) state.SkipWithError(error.c_str());
+    vx::scene::RunOnCanvas(page, canvas, error);
   }
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_Ghostscript(benchmark::State& state) {
-  std::string error;
-  if (!vx::scene::WriteSceneEps(PageAt(72), EpsPath(), 2, error)) state.SkipWithError(error.c_str());
-  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -dTextAlphaBits=1 -dGraphicsAlphaBits=1 "
-                              "-sDEVICE=ppmraw -r" +
-                              std::to_string(state.range(0)) + " -sOutputFile=/dev/null '" + EpsPath() + "'";
-  for (auto _ : state)
-    if (std::system(command.c_str()) != 0) state.SkipWithError("gs failed (is Ghostscript installed?)");
+// Cairo, aliased, replaying the page's operations on a white image surface.
+void BM_CairoPage(benchmark::State& state) {
+  const int dpi = static_cast<int>(state.range(0));
+  const std::vector<bench::PagePath> paths = bench::PagePaths(kPagePaths);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bench::PixelsAt(bench::kPageWidth, dpi),
+                                                        bench::PixelsAt(bench::kPageHeight, dpi));
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_scale(cr, dpi / 72.0, dpi / 72.0);
+  const auto draw = [&] {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    bench::DrawPage(cr, paths, bench::kPageHeight);
+    cairo_surface_flush(surface);
+  };
+  draw();
+  bench::Require(cairo_status(cr) == CAIRO_STATUS_SUCCESS, "Cairo did not draw the page");
+  for (auto _ : state) draw();
   state.SetItemsProcessed(state.iterations());
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
 }
 
-void BM_EpsWriting(benchmark::State& state) {
-  const vx::scene::Scene page = PageAt(72);
-  std::string error;
-  for (auto _ : state)
-    if (!vx::scene::WriteSceneEps(page, EpsPath(), 2, error)) state.SkipWithError(error.c_str());
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(EpsPath())));
-}
-
-void BM_Memcpy(benchmark::State& state) {
-  std::string error;
-  vx::scene::WriteSceneEps(PageAt(72), EpsPath(), 2, error);
-  const std::vector<char> source(std::filesystem::file_size(EpsPath()), 'x');
-  std::vector<char> target(source.size());
+// Ghostscript's time for one page with its start-up left out: a run of 1 + kExtraPages
+// pages less a run of one, over kExtraPages.
+void BM_GhostscriptPerPage(benchmark::State& state) {
+  const PageFiles files = WritePageFiles(kPagePaths);
+  std::vector<std::string> one = Ghostscript(static_cast<int>(state.range(0)), "ppmraw", "/dev/null");
+  one.push_back(files.eps);
+  std::vector<std::string> more = one;
+  more.insert(more.end(), kExtraPages, files.eps);
+  bench::Require(bench::RunProcess(one).succeeded && bench::RunProcess(more).succeeded,
+                 "gs failed (is Ghostscript installed?)");
   for (auto _ : state) {
-    std::memcpy(target.data(), source.data(), source.size());
-    benchmark::DoNotOptimize(target.data());
+    const double seconds = bench::RunProcess(more).seconds - bench::RunProcess(one).seconds;
+    state.SetIterationTime(std::max(seconds, 0.0) / kExtraPages);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+  state.SetItemsProcessed(state.iterations());
+}
+
+// A whole program run per iteration, its peak memory beside its time.
+void TimeProcess(benchmark::State& state, const std::vector<std::string>& command, const std::string& output) {
+  std::filesystem::remove(output);
+  const bench::ProcessRun first = bench::RunProcess(command);
+  bench::Require(first.succeeded && NonEmptyFile(output), "'" + command[0] + "' did not write " + output);
+  long peak = first.peakKiB;
+  for (auto _ : state) {
+    const bench::ProcessRun run = bench::RunProcess(command);
+    peak = std::max(peak, run.peakKiB);
+    state.SetIterationTime(run.seconds);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["peak MiB"] = static_cast<double>(peak) / 1024;
+}
+
+// Arguments: the page's paths; 300 dpi, written as PNG.
+void BM_VxsceneProcess(benchmark::State& state) {
+  const PageFiles files = WritePageFiles(static_cast<int>(state.range(0)));
+  const std::string png = TempFile("vxscene.png");
+  TimeProcess(state, {VXSCENE_PATH, files.scene, "--png", png}, png);
+}
+
+void BM_GhostscriptProcess(benchmark::State& state) {
+  const PageFiles files = WritePageFiles(static_cast<int>(state.range(0)));
+  const std::string png = TempFile("gs.png");
+  std::vector<std::string> command = Ghostscript(300, "png16m", png);
+  command.push_back(files.eps);
+  TimeProcess(state, command, png);
 }
 
 BENCHMARK(BM_Device)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Ghostscript)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EpsWriting)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_CairoPage)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GhostscriptPerPage)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_VxsceneProcess)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GhostscriptProcess)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+struct Comparison {
+  std::string what, ours, peer;
+  const char* peerName;
+};
+
+std::vector<Comparison> Comparisons() {
+  std::vector<Comparison> out;
+  for (const std::string dpi : {"72", "300"}) {
+    const std::string device = "BM_Device/" + dpi + "/real_time";
+    out.push_back({"in process at " + dpi + " dpi", device, "BM_CairoPage/" + dpi + "/real_time", "Cairo"});
+    out.push_back({"per page at " + dpi + " dpi, start-up left out", device,
+                   "BM_GhostscriptPerPage/" + dpi + "/manual_time", "Ghostscript"});
+  }
+  for (const std::string paths : {"100", "1000"})
+    out.push_back({"whole process, PNG of " + paths + " paths at 300 dpi",
+                   "BM_VxsceneProcess/" + paths + "/manual_time", "BM_GhostscriptProcess/" + paths + "/manual_time",
+                   "Ghostscript"});
+  return out;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bench::RecordingReporter reporter;
   if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
-  const auto ratio = [&](int dpi) {
-    const std::string arg = "/" + std::to_string(dpi) + "/real_time";
-    const double ours = reporter.rate("BM_Device" + arg), theirs = reporter.rate("BM_Ghostscript" + arg);
-    return theirs > 0 ? ours / theirs : 0.0;
-  };
-  std::printf("72 dpi: %.1f x faster than Ghostscript\n", ratio(72));
-  std::printf("page: %.1f x faster than Ghostscript at 300 dpi\n", ratio(300));
+  const std::vector<Comparison> comparisons = Comparisons();
+  const Comparison* worst = nullptr;
+  double worstRatio = 0;
+  for (const Comparison& c : comparisons) {
+    const std::vector<double> ratio = reporter.ratios({{c.ours, c.peer}});
+    if (ratio.empty()) continue;
+    std::printf("%s: %.2f x %s\n", c.what.c_str(), ratio[0], c.peerName);
+    if (!worst || ratio[0] < worstRatio) worst = &c, worstRatio = ratio[0];
+  }
+  for (const char* paths : {"100", "1000"})
+    std::printf("peak memory at %s paths: vxscene %.1f MiB, gs %.1f MiB\n", paths,
+                reporter.counter(std::string("BM_VxsceneProcess/") + paths + "/manual_time", "peak MiB"),
+                reporter.counter(std::string("BM_GhostscriptProcess/") + paths + "/manual_time", "peak MiB"));
+  // The closing line names the peer of the worst ratio.
+  std::printf("page: %.2f x %s\n", worstRatio, worst ? worst->peerName : "its peers");
   return 0;
 }

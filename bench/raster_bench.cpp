@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "cairo_pixels.h"
 #include "plat/gdi.h"
+#include "report.h"
 
 namespace {
 
@@ -113,6 +115,13 @@ struct OursCanvas {
         plat::Polyline(dc, s.data(), static_cast<int>(s.size()));
     }
   }
+  // True when some pixel is no longer the bitmap's first black.
+  bool painted() const {
+    for (int y = 0; y < kCanvasHeight; ++y)
+      for (int x = 0; x < kCanvasWidth; ++x)
+        if (plat::GetPixel(dc, x, y) != plat::RGB(0, 0, 0)) return true;
+    return false;
+  }
 };
 
 // Cairo drawing the same shapes on an RGB24 image surface.
@@ -155,6 +164,8 @@ struct CairoCanvas {
     }
     cairo_surface_flush(surface);
   }
+  // True when Cairo reports no error and some pixel is no longer the surface's first black.
+  bool painted() const { return cairo_status(cr) == CAIRO_STATUS_SUCCESS && bench::CairoPaintedOver(surface, 0); }
 };
 
 const char* const kEngines[] = {"ours", "cairo-aliased", "cairo-default"};
@@ -165,6 +176,11 @@ void SideBySide(benchmark::State& state, const FamilyInfo* f, int size) {
   const std::vector<Shape>& shapes = Shapes(*f, size);
   OursCanvas ours(*f, size);
   CairoCanvas aliased(*f, size, CAIRO_ANTIALIAS_NONE), smooth(*f, size, CAIRO_ANTIALIAS_DEFAULT);
+  ours.draw(shapes);
+  aliased.draw(shapes);
+  smooth.draw(shapes);
+  bench::Require(ours.painted() && aliased.painted() && smooth.painted(),
+                 std::string("a canvas painted nothing: ") + f->name + " " + std::to_string(size));
   double seconds[3] = {0, 0, 0};
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
@@ -214,18 +230,18 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   std::printf("%-14s %5s %14s %14s %8s %14s %8s\n", "shape", "size", "ours/ms", "cairo-alias/ms", "ratio",
               "cairo-aa/ms", "ratio");
-  double smallest = 1e300;
+  std::vector<double> ratios;
   for (const FamilyInfo& f : kFamilies)
     for (const int size : kSizes) {
       const auto [ours, aliased, smooth] = collector.rates[std::string(f.name) + "/" + std::to_string(size)];
       if (ours == 0 || aliased == 0 || smooth == 0) continue;
       std::printf("%-14s %5d %14.1f %14.1f %8.2f %14.1f %8.2f\n", f.name, size, ours, aliased, ours / aliased,
                   smooth, ours / smooth);
-      if (f.fillMode) smallest = std::min(smallest, ours / aliased);
+      ratios.push_back(ours / aliased);
     }
-  std::printf("(ratio: our shapes per millisecond over Cairo's; the last line is the smallest fill ratio "
-              "to Cairo aliased)\n");
-  std::printf("raster: %.2f x\n", smallest == 1e300 ? 0.0 : smallest);
+  std::printf("(ratio: our shapes per millisecond over Cairo's; the last line is the smallest ratio to Cairo "
+              "aliased over every case)\n");
+  bench::PrintWorstRatio("raster", ratios, "Cairo");
   benchmark::Shutdown();
   return 0;
 }

@@ -1,13 +1,15 @@
 // Text: glyph conversion (decoding native outlines, and whole characters into the
 // path with VX_CHARPATH) and show throughput on a bitmap, with Cairo's text path and
-// text showing of the same font alongside.
+// text showing of the same font alongside, aliased as the engine paints.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cairo_pixels.h"
 #include "plat/fonts.h"
 #include "plat/gdi.h"
 #include "report.h"
@@ -23,6 +25,8 @@ const std::string kLine = "The quick brown fox jumps over the lazy dog, 12345678
 constexpr double kSize = 24;
 constexpr int kWidth = 800;
 constexpr int kHeight = 60;
+// The advance of the line at least: a third of an em a character.
+const double kShortestLine = static_cast<double>(kLine.size()) * kSize / 3;
 
 // A context drawing on a white bitmap, one unit per pixel, with the font at kSize.
 class Page {
@@ -40,6 +44,13 @@ class Page {
 
   int16_t ctx() const { return ctx_; }
   plat::HDC dc() const { return canvas_.dc(); }
+  // True when some pixel is no longer white.
+  bool painted() const {
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (plat::GetPixel(dc(), x, y) != plat::RGB(255, 255, 255)) return true;
+    return false;
+  }
 
  private:
   vx::scene::Canvas canvas_{kWidth, kHeight};
@@ -68,44 +79,79 @@ std::vector<std::vector<uint8_t>> NativeOutlines() {
   return outlines;
 }
 
+// Every point of every outline goes into the sink, so that none of the decoding can be
+// left out.
+double DecodeAll(const std::vector<std::vector<uint8_t>>& outlines, bool& decoded) {
+  double sink = 0;
+  decoded = true;
+  for (const std::vector<uint8_t>& o : outlines)
+    decoded &= vx::DecodeNativeOutline(o.data(), o.size(), [&](const vx::PathElement& e) {
+      for (int i = 0; i < vx::PointCount(e.kind); ++i) sink += e.points[i].x + e.points[i].y;
+    });
+  return sink;
+}
+
 void BM_DecodeOutline(benchmark::State& state) {
   const std::vector<std::vector<uint8_t>> outlines = NativeOutlines();
-  size_t elements = 0;
-  for (auto _ : state) {
-    for (const std::vector<uint8_t>& o : outlines)
-      vx::DecodeNativeOutline(o.data(), o.size(), [&](const vx::PathElement&) { ++elements; });
-    benchmark::DoNotOptimize(elements);
-  }
+  bool decoded = false;
+  bench::Require(outlines.size() > kLine.size() / 2 && DecodeAll(outlines, decoded) != 0 && decoded,
+                 "the native outlines could not be had or decoded");
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeAll(outlines, decoded));
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(outlines.size()));
 }
 BENCHMARK(BM_DecodeOutline);
 
+void CharPath(const Page& page) {
+  VX_NEWPATH(page.ctx());
+  VX_MOVETO(page.ctx(), 4, 20);
+  VX_CHARPATH(page.ctx(), kLine.data(), static_cast<int16_t>(kLine.size()), 0);
+}
+
+// The current point's x after the line went into the path or onto the page from x = 4.
+double EndOfLine(const Page& page) {
+  double x = 0, y = 0;
+  VX_CURRENTPOINT(page.ctx(), &x, &y);
+  return x;
+}
+
 void BM_CharPath(benchmark::State& state) {
   Page page;
-  for (auto _ : state) {
-    VX_NEWPATH(page.ctx());
-    VX_MOVETO(page.ctx(), 4, 20);
-    VX_CHARPATH(page.ctx(), kLine.data(), static_cast<int16_t>(kLine.size()), 0);
-  }
+  CharPath(page);
+  bench::Require(EndOfLine(page) > kShortestLine && VX_CURRENTGSTACKPTR(page.ctx()) > 1000,
+                 "VX_CHARPATH made no outlines");
+  for (auto _ : state) CharPath(page);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
 }
 BENCHMARK(BM_CharPath);
 
+void Show(const Page& page) {
+  VX_NEWPATH(page.ctx());
+  VX_MOVETO(page.ctx(), 4, 20);
+  VX_SHOW(page.ctx(), page.dc(), kLine.data(), static_cast<int16_t>(kLine.size()));
+}
+
 void BM_Show(benchmark::State& state) {
   Page page;
-  for (auto _ : state) {
-    VX_NEWPATH(page.ctx());
-    VX_MOVETO(page.ctx(), 4, 20);
-    VX_SHOW(page.ctx(), page.dc(), kLine.data(), static_cast<int16_t>(kLine.size()));
-  }
+  Show(page);
+  bench::Require(EndOfLine(page) > kShortestLine && page.painted(), "VX_SHOW painted nothing");
+  for (auto _ : state) Show(page);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
 }
 BENCHMARK(BM_Show);
 
-// Cairo with the same face, size and line on an image surface of the same size.
+// Cairo with the same face, size and line on a white image surface of the same size,
+// aliased in its fills and its glyphs.
 class CairoPage {
  public:
   CairoPage() : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight)), cr_(cairo_create(surface_)) {
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_paint(cr_);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_set_font_options(cr_, options);
+    cairo_font_options_destroy(options);
     cairo_select_font_face(cr_, kFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr_, kSize);
   }
@@ -117,47 +163,68 @@ class CairoPage {
   CairoPage& operator=(const CairoPage&) = delete;
   cairo_t* cr() const { return cr_; }
 
+  // The current point's x, with no error on the context.
+  double endOfLine() const {
+    double x = 0, y = 0;
+    cairo_get_current_point(cr_, &x, &y);
+    return cairo_status(cr_) == CAIRO_STATUS_SUCCESS ? x : 0;
+  }
+  // True when some pixel is no longer white.
+  bool painted() const { return bench::CairoPaintedOver(surface_, 0xFFFFFF); }
+
  private:
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };
 
+void CairoTextPath(const CairoPage& page) {
+  cairo_new_path(page.cr());
+  cairo_move_to(page.cr(), 4, 40);
+  cairo_text_path(page.cr(), kLine.c_str());
+}
+
 void BM_CairoTextPath(benchmark::State& state) {
   CairoPage page;
-  for (auto _ : state) {
-    cairo_new_path(page.cr());
-    cairo_move_to(page.cr(), 4, 40);
-    cairo_text_path(page.cr(), kLine.c_str());
-  }
+  CairoTextPath(page);
+  bench::Require(page.endOfLine() > kShortestLine, "cairo_text_path made no outlines");
+  for (auto _ : state) CairoTextPath(page);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
 }
 BENCHMARK(BM_CairoTextPath);
 
 // Cairo fills the text path one character at a time, as the engine paints it.
+void CairoFillEachCharacter(const CairoPage& page) {
+  cairo_move_to(page.cr(), 4, 40);
+  for (const char ch : kLine) {
+    const char one[2] = {ch, '\0'};
+    cairo_text_path(page.cr(), one);
+    double x = 0, y = 0;
+    cairo_get_current_point(page.cr(), &x, &y);
+    cairo_fill(page.cr());
+    cairo_move_to(page.cr(), x, y);
+  }
+}
+
 void BM_CairoFillEachCharacter(benchmark::State& state) {
   CairoPage page;
-  for (auto _ : state) {
-    cairo_move_to(page.cr(), 4, 40);
-    for (const char ch : kLine) {
-      const char one[2] = {ch, '\0'};
-      cairo_text_path(page.cr(), one);
-      double x = 0, y = 0;
-      cairo_get_current_point(page.cr(), &x, &y);
-      cairo_fill(page.cr());
-      cairo_move_to(page.cr(), x, y);
-    }
-  }
+  CairoFillEachCharacter(page);
+  bench::Require(page.endOfLine() > kShortestLine && page.painted(), "Cairo filled no characters");
+  for (auto _ : state) CairoFillEachCharacter(page);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
 }
 BENCHMARK(BM_CairoFillEachCharacter);
 
 // Cairo's own text showing, with its glyph cache.
+void CairoShowText(const CairoPage& page) {
+  cairo_move_to(page.cr(), 4, 40);
+  cairo_show_text(page.cr(), kLine.c_str());
+}
+
 void BM_CairoShowText(benchmark::State& state) {
   CairoPage page;
-  for (auto _ : state) {
-    cairo_move_to(page.cr(), 4, 40);
-    cairo_show_text(page.cr(), kLine.c_str());
-  }
+  CairoShowText(page);
+  bench::Require(page.endOfLine() > kShortestLine && page.painted(), "cairo_show_text painted nothing");
+  for (auto _ : state) CairoShowText(page);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
 }
 BENCHMARK(BM_CairoShowText);
@@ -167,6 +234,10 @@ BENCHMARK(BM_CairoShowText);
 int main(int argc, char** argv) {
   bench::RecordingReporter reporter;
   if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
-  std::printf("text: %.1f kglyphs/s\n", reporter.rate("BM_Show") / 1e3);
+  bench::PrintWorstRatio("text",
+                         reporter.ratios({{"BM_Show", "BM_CairoShowText"},
+                                          {"BM_Show", "BM_CairoFillEachCharacter"},
+                                          {"BM_CharPath", "BM_CairoTextPath"}}),
+                         "Cairo");
   return 0;
 }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "plat/dib.h"
 #include "plat/gdi.h"
 #include "plat/record.h"
 
@@ -15,62 +15,47 @@ namespace {
 // Larger bitmaps only slow the run; the device refuses absurd sizes by itself.
 constexpr int64_t kMostPixels = 1 << 18;
 constexpr size_t kFileHeaderBytes = 14;
-constexpr size_t kHeaderBytes = 40;
 constexpr size_t kTableEntries = 256;
 
+// What GetDIBits fills: a header asking for rows of 24 bits, then the table.
 struct Info {
   plat::BITMAPINFOHEADER header;
   plat::RGBQUAD table[kTableEntries];
 };
 
-plat::BITMAPINFOHEADER ReadHeader(plat::RecordReader& in) {
-  plat::BITMAPINFOHEADER h;
-  h.biSize = in.u32();
-  h.biWidth = in.i32();
-  h.biHeight = in.i32();
-  h.biPlanes = in.u16();
-  h.biBitCount = in.u16();
-  h.biCompression = in.u32();
-  h.biSizeImage = in.u32();
-  h.biXPelsPerMeter = in.i32();
-  h.biYPelsPerMeter = in.i32();
-  h.biClrUsed = in.u32();
-  h.biClrImportant = in.u32();
-  return h;
-}
-
-int64_t UncompressedBytes(const plat::BITMAPINFOHEADER& h) {
-  const int64_t stride = (static_cast<int64_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4;
-  return stride * std::llabs(h.biHeight);
+// The information header with its colour table, in the bytes the device reads.
+std::vector<uint8_t> InfoBytes(const plat::DibHeader& h, const uint8_t* table, size_t tableBytes) {
+  std::vector<uint8_t> info = plat::DibInfoHeaderBytes(h);
+  info.insert(info.end(), table, table + std::min(tableBytes, kTableEntries * 4));
+  info.resize(plat::kDibInfoHeaderBytes + kTableEntries * 4);
+  return info;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < kFileHeaderBytes + kHeaderBytes) return 0;
+  if (size < kFileHeaderBytes + plat::kDibInfoHeaderBytes) return 0;
   plat::RecordReader file(data + 10, 4);
   const size_t bitsAt = file.u32();
-  plat::RecordReader in(data + kFileHeaderBytes, kHeaderBytes);
-  Info info{};
-  info.header = ReadHeader(in);
-  if (info.header.biSize != kHeaderBytes || bitsAt > size) return 0;
-  const int64_t pixels = static_cast<int64_t>(info.header.biWidth) * std::llabs(info.header.biHeight);
-  if (info.header.biWidth <= 0 || pixels > kMostPixels) return 0;
-  const size_t tableAt = kFileHeaderBytes + kHeaderBytes;
-  std::memcpy(info.table, data + tableAt, std::min(sizeof info.table, size - tableAt));
+  plat::DibHeader header;
+  if (!plat::ReadDibHeader(data + kFileHeaderBytes, size - kFileHeaderBytes, &header)) return 0;
+  if (header.size != plat::kDibInfoHeaderBytes || bitsAt > size) return 0;
+  if (header.width <= 0 || header.width * static_cast<int64_t>(header.rows()) > kMostPixels) return 0;
   const uint8_t* bits = data + bitsAt;
   const size_t bitsSize = size - bitsAt;
-  const bool runLength = info.header.biCompression == plat::BI_RLE8 || info.header.biCompression == plat::BI_RLE4;
   // The caller's part of the contract: the bits hold what the header says they hold.
-  if (runLength) {
-    info.header.biSizeImage = static_cast<plat::DWORD>(bitsSize);
-  } else if (static_cast<int64_t>(bitsSize) < UncompressedBytes(info.header)) {
+  if (header.compression == plat::BI_RLE8 || header.compression == plat::BI_RLE4) {
+    header.imageSize = static_cast<uint32_t>(bitsSize);
+  } else if (bitsSize < plat::DibRowBytes(static_cast<uint64_t>(header.width), header.bitCount) * header.rows()) {
     return 0;
   }
+  const size_t tableAt = kFileHeaderBytes + plat::kDibInfoHeaderBytes;
+  const std::vector<uint8_t> info = InfoBytes(header, data + tableAt, size - tableAt);
   const std::vector<uint8_t> copy(bits, bits + bitsSize);  // exact size, so over-reads are seen
-  const plat::HBITMAP bitmap = plat::CreateDIBitmap(plat::HDC{}, &info.header, plat::CBM_INIT, copy.data(),
-                                                    reinterpret_cast<const plat::BITMAPINFO*>(&info),
-                                                    plat::DIB_RGB_COLORS);
+  const auto* infoHeader = reinterpret_cast<const plat::BITMAPINFO*>(info.data());
+  const plat::HBITMAP bitmap =
+      plat::CreateDIBitmap(plat::HDC{}, &infoHeader->bmiHeader, plat::CBM_INIT, copy.data(), infoHeader,
+                           plat::DIB_RGB_COLORS);
   if (!bitmap) return 0;
   plat::BITMAP description;
   if (plat::GetObject(bitmap, sizeof description, &description) == 0) std::abort();

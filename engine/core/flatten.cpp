@@ -11,9 +11,6 @@ namespace vx {
 
 namespace {
 
-// A flattened path whose end would reach this index does not fit the path store.
-constexpr int kFlattenedEndLimit = kStoreLast - 2;
-
 struct IntPoint {
   int64_t x = 0;
   int64_t y = 0;
@@ -55,44 +52,6 @@ void Report(VxIntPointProc proc, int16_t ctx, IntPoint p, void* data) {
   proc(ctx, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), data);
 }
 
-struct FlattenedPath {
-  int16_t end = 0;  // in the work store, whose header byte is at 0
-  bool fits = true;
-  uint8_t lastKind = kNoElement;
-  Point last, subpathStart;
-};
-
-FlattenedPath FlattenIntoWorkStore(EngineContext& c) {
-  const GState& g = c.current();
-  ElementStore& work = c.workStore();
-  work.bytes[0] = kNoElement;
-  FlattenedPath out;
-  const int room = kFlattenedEndLimit - g.PathStart;
-  ForEachFlattenedElement(c.PathStore, g.PathStart, g.PathEnd, g.Flatness, g.Increment, [&](const PathElement& e) {
-    if (!out.fits) return;
-    if (out.end + ElementCost(e.kind) >= room) {
-      out.fits = false;
-      return;
-    }
-    out.end = work.append(out.end, e);
-    out.lastKind = e.kind;
-    if (e.kind == kMoveTo) out.subpathStart = e.points[0];
-    out.last = e.kind == kClosePath ? out.subpathStart : e.points[0];
-  });
-  return out;
-}
-
-void FlattenPath(EngineContext& c) {
-  GState& g = c.current();
-  if (g.PathEnd == g.PathStart) return;
-  const FlattenedPath flat = FlattenIntoWorkStore(c);
-  if (!flat.fits) {
-    ++c.RefusedElements;
-    return;
-  }
-  Path(c).replace(c.workStore(), flat.end, {0, flat.lastKind, flat.subpathStart, flat.last});
-}
-
 }  // namespace
 
 }  // namespace vx
@@ -102,7 +61,7 @@ using namespace vx;
 extern "C" {
 
 void VX_FLATTENPATH(int16_t ctx) {
-  if (EngineContext* c = ContextOf(ctx)) FlattenPath(*c);
+  if (EngineContext* c = ContextOf(ctx)) Path(*c).flatten(c->workStore());
 }
 
 void VX_FLATTENCURVE(int16_t ctx, double x0, double y0, double x1, double y1, double x2, double y2, double x3,
@@ -123,10 +82,10 @@ void VX_FLATTENLINE(int16_t ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
 }
 
 void VX_PLOTPATH(int16_t ctx, VxPlotProc proc, void* data) {
-  const EngineContext* c = ContextOf(ctx);
+  EngineContext* c = ContextOf(ctx);
   if (!c) return;
   Point prev, subpathStart;
-  ForEachUserElement(*c, [&](const PathElement& e) {
+  Path(*c).forEachInUserSpace([&](const PathElement& e) {
     const Point* p = e.points;
     switch (e.kind) {
       case kMoveTo:
@@ -153,7 +112,7 @@ void VX_PLOTPATH(int16_t ctx, VxPlotProc proc, void* data) {
 // The flattened path is walked as it is produced, so the caller's path and its
 // graphics-state stack are never touched, whatever their size or depth.
 void VX_PATHTOPOINTS(int16_t ctx, VxIntPointProc proc, void* data) {
-  const EngineContext* c = ContextOf(ctx);
+  EngineContext* c = ContextOf(ctx);
   if (!c) return;
   const GState& g = c->current();
   if (!g.hasCurrentPoint()) return;
@@ -164,7 +123,7 @@ void VX_PATHTOPOINTS(int16_t ctx, VxIntPointProc proc, void* data) {
     Staircase(last, p, [&](IntPoint q) { Report(proc, ctx, q, data); });
     last = p;
   };
-  ForEachFlattenedElement(c->PathStore, g.PathStart, g.PathEnd, g.Flatness, g.Increment, [&](const PathElement& e) {
+  Path(*c).forEachFlattened([&](const PathElement& e) {
     if (e.kind == kClosePath) return stepTo(Rounded(subpathStart));
     if (e.kind != kMoveTo && e.kind != kLineTo) return;
     const Point user = Transform(inverse, e.points[0]);

@@ -5,6 +5,9 @@ namespace vx {
 
 namespace {
 
+// A flattened path whose end would reach this index does not fit the path store.
+constexpr int kFlattenedEndLimit = kStoreLast - 2;
+
 // The kind of the last element of the run start..end, kNoElement for an empty run.
 uint8_t LastElementKind(const ElementStore& store, int16_t start, int16_t end) {
   uint8_t kind = kNoElement;
@@ -87,6 +90,40 @@ void Path::copyAfter(GState& next) const {
   next.PathEnd = CopyRun(store_, g_.PathStart, g_.PathEnd, store_, next.PathStart);
 }
 
+bool Path::flatten(ElementStore& work) {
+  if (empty()) return true;
+  work.bytes[0] = kNoElement;
+  const int room = kFlattenedEndLimit - g_.PathStart;
+  PathMark flat{0, kNoElement, {}, {}};
+  bool fits = true;
+  forEachFlattened([&](const PathElement& e) {
+    if (!fits) return;
+    if (flat.end + ElementCost(e.kind) >= room) {
+      fits = false;
+      return;
+    }
+    flat.end = work.append(flat.end, e);
+    flat.lastKind = e.kind;
+    if (e.kind == kMoveTo) flat.subpathStart = e.points[0];
+    flat.currentPoint = e.kind == kClosePath ? flat.subpathStart : e.points[0];
+  });
+  if (!fits) return refuse();
+  replace(work, flat.end, flat);
+  return true;
+}
+
+Bounds Path::bounds() const {
+  Bounds box;
+  forEach([&](const PathElement& e) { box.addPoints(e); });
+  return box;
+}
+
+Bounds Path::userBounds() const {
+  Bounds box;
+  forEachInUserSpace([&](const PathElement& e) { box.addPoints(e); });
+  return box;
+}
+
 bool AppendMoveTo(EngineContext& c, Point user) {
   return Path(c).append({kMoveTo, {Transform(c.current().CTM.M, user)}});
 }
@@ -101,6 +138,10 @@ bool AppendCurveTo(EngineContext& c, Point user1, Point user2, Point user3) {
 }
 
 Point CurrentUserPoint(const GState& g) { return Transform(InverseOrSelf(g.CTM.M), g.CurrentPoint); }
+
+void MoveCurrentUserPoint(EngineContext& c, Point user) {
+  Path(c).moveCurrentPoint(Transform(c.current().CTM.M, user));
+}
 
 namespace {
 
@@ -166,9 +207,9 @@ void VX_CLOSEPATH(int16_t ctx) {
 
 void VX_PATHFORALL(int16_t ctx, VxPointProc moveProc, VxPointProc lineProc, VxCurveProc curveProc,
                    VxCloseProc closeProc, void* data) {
-  const EngineContext* c = ContextOf(ctx);
+  EngineContext* c = ContextOf(ctx);
   if (!c) return;
-  ForEachUserElement(*c, [&](const PathElement& e) {
+  Path(*c).forEachInUserSpace([&](const PathElement& e) {
     const Point* p = e.points;
     switch (e.kind) {
       case kMoveTo: moveProc(ctx, p[0].x, p[0].y, data); break;

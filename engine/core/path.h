@@ -2,7 +2,11 @@
 // operators, arcs and text share, and the walk over the path in user space.
 #pragma once
 
+#include <algorithm>
+#include <limits>
+
 #include "core/context.h"
+#include "core/flatten.h"
 
 namespace vx {
 
@@ -14,6 +18,24 @@ struct PathMark {
   Point subpathStart, currentPoint;
 
   bool operator==(const PathMark&) const = default;
+};
+
+// The box of a set of points; empty (left > right) until a point is added.
+struct Bounds {
+  double left = std::numeric_limits<double>::infinity();
+  double bottom = std::numeric_limits<double>::infinity();
+  double right = -std::numeric_limits<double>::infinity();
+  double top = -std::numeric_limits<double>::infinity();
+
+  void add(Point p) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    bottom = std::min(bottom, p.y);
+    top = std::max(top, p.y);
+  }
+  void addPoints(const PathElement& e) {
+    for (int i = 0; i < PointCount(e.kind); ++i) add(e.points[i]);
+  }
 };
 
 // A level's path: the run PathStart..PathEnd of the path store with its current point,
@@ -56,11 +78,36 @@ class Path {
   bool hasCurrentPoint() const { return g_.hasCurrentPoint(); }
   // Device space.
   Point currentPoint() const { return g_.CurrentPoint; }
+  // Moves the current point without adding an element; the path has one.
+  void moveCurrentPoint(Point device) { g_.CurrentPoint = device; }
   // Visits the elements in order, points in device space.
   template <class Visit>
   void forEach(Visit&& visit) const {
     store_.forEach(g_.PathStart, g_.PathEnd, visit);
   }
+  // Visits the elements with their points in user space (through the inverse CTM, or
+  // the CTM itself when it cannot be inverted); nothing without a current point.
+  template <class Visit>
+  void forEachInUserSpace(Visit&& visit) const {
+    if (!hasCurrentPoint()) return;
+    const VxMat3 inverse = InverseOrSelf(g_.CTM.M);
+    forEach([&](PathElement e) {
+      for (int i = 0; i < PointCount(e.kind); ++i) e.points[i] = Transform(inverse, e.points[i]);
+      visit(e);
+    });
+  }
+  // Visits the elements as ForEachFlattenedElement does at the level's flatness and
+  // increment, points in device space.
+  template <class Visit>
+  void forEachFlattened(Visit&& visit) const {
+    ForEachFlattenedElement(store_, g_.PathStart, g_.PathEnd, g_.Flatness, g_.Increment, visit);
+  }
+  // Every curveto replaced by the linetos of its subdivision, built in work first;
+  // false, the path unchanged, when the flattened path would not fit the store.
+  bool flatten(ElementStore& work);
+  // The box of every point of the elements, in device space and in user space.
+  Bounds bounds() const;
+  Bounds userBounds() const;
 
  private:
   void add(const PathElement& e);
@@ -78,19 +125,7 @@ bool AppendCurveTo(EngineContext& c, Point user1, Point user2, Point user3);
 
 // The current point taken back to user space; the level has one.
 Point CurrentUserPoint(const GState& g);
-
-// Visits the elements of the current path with their points in user space (through
-// the inverse CTM, or the CTM itself when it cannot be inverted); nothing without a
-// current point. The visitor may not change the path or quit the context.
-template <class Visit>
-void ForEachUserElement(const EngineContext& c, Visit&& visit) {
-  const GState& g = c.current();
-  if (!g.hasCurrentPoint()) return;
-  const VxMat3 inverse = InverseOrSelf(g.CTM.M);
-  c.PathStore.forEach(g.PathStart, g.PathEnd, [&](PathElement e) {
-    for (int i = 0; i < PointCount(e.kind); ++i) e.points[i] = Transform(inverse, e.points[i]);
-    visit(e);
-  });
-}
+// Moves the current point of the current path to a user point through the CTM.
+void MoveCurrentUserPoint(EngineContext& c, Point user);
 
 }  // namespace vx

@@ -1,6 +1,5 @@
 // Boxes of the current path and of the device polygons last painted.
 #include <algorithm>
-#include <limits>
 
 #include "core/output.h"
 #include "core/path.h"
@@ -9,28 +8,12 @@ namespace vx {
 
 namespace {
 
-struct Box {
-  double left = std::numeric_limits<double>::infinity();
-  double bottom = std::numeric_limits<double>::infinity();
-  double right = -std::numeric_limits<double>::infinity();
-  double top = -std::numeric_limits<double>::infinity();
-
-  void add(Point p) {
-    left = std::min(left, p.x);
-    right = std::max(right, p.x);
-    bottom = std::min(bottom, p.y);
-    top = std::max(top, p.y);
-  }
-  void addPoints(const PathElement& e) {
-    for (int i = 0; i < PointCount(e.kind); ++i) add(e.points[i]);
-  }
-  void write(double* llx, double* lly, double* urx, double* ury) const {
-    *llx = left;
-    *lly = bottom;
-    *urx = right;
-    *ury = top;
-  }
-};
+void Write(const Bounds& box, double* llx, double* lly, double* urx, double* ury) {
+  *llx = box.left;
+  *lly = box.bottom;
+  *urx = box.right;
+  *ury = box.top;
+}
 
 int16_t Limit(int v, const GState& g) { return static_cast<int16_t>(std::clamp<int>(v, g.MinInt, g.MaxInt)); }
 
@@ -43,20 +26,15 @@ using namespace vx;
 extern "C" {
 
 void VX_PATHBBOX(int16_t ctx, double* llx, double* lly, double* urx, double* ury) {
-  const EngineContext* c = ContextOf(ctx);
+  EngineContext* c = ContextOf(ctx);
   if (!c || !c->current().hasCurrentPoint()) return;
-  Box box;
-  ForEachUserElement(*c, [&](const PathElement& e) { box.addPoints(e); });
-  box.write(llx, lly, urx, ury);
+  Write(Path(*c).userBounds(), llx, lly, urx, ury);
 }
 
 void VX_THEBOX(int16_t ctx, double* llx, double* lly, double* urx, double* ury) {
-  const EngineContext* c = ContextOf(ctx);
+  EngineContext* c = ContextOf(ctx);
   if (!c || !c->current().hasCurrentPoint()) return;
-  const GState& g = c->current();
-  Box box;
-  c->PathStore.forEach(g.PathStart, g.PathEnd, [&](const PathElement& e) { box.addPoints(e); });
-  box.write(llx, lly, urx, ury);
+  Write(Path(*c).bounds(), llx, lly, urx, ury);
 }
 
 void VX_LASTPATHDEVICEBBOX(int16_t ctx, IntRect* r, int16_t addLineWidth, int16_t replace) {

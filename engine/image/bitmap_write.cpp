@@ -93,7 +93,7 @@ int16_t VX_WRITEBITMAPFILE(plat::HDC dc, const char* path, plat::HBITMAP bitmap)
   HeldBlock header, bits;
   if (header.allocate(kInfoHeaderBytes + FullTableEntries(bitCount) * 4 + 4) != VX_OK) return VX_ERR_MEMORY;
   const std::vector<uint8_t> infoHeader =
-      InfoHeaderBytes(UncompressedInfoHeader(size.bmWidth, size.bmHeight, bitCount));
+      plat::DibInfoHeaderBytes(UncompressedInfoHeader(size.bmWidth, size.bmHeight, bitCount));
   std::copy(infoHeader.begin(), infoHeader.end(), header.data());
   auto* info = reinterpret_cast<plat::BITMAPINFO*>(header.data());
   const plat::UINT rows = static_cast<plat::UINT>(size.bmHeight);

@@ -47,22 +47,6 @@ DibHeader UncompressedInfoHeader(int64_t width, int64_t height, uint32_t bitCoun
   return h;
 }
 
-std::vector<uint8_t> InfoHeaderBytes(const DibHeader& h) {
-  std::vector<uint8_t> out;
-  plat::RecordWriter w(out);
-  w.u32(kInfoHeaderBytes);
-  w.i32(static_cast<int32_t>(h.width));
-  w.i32(static_cast<int32_t>(h.height));
-  w.u16(static_cast<uint16_t>(h.planes));
-  w.u16(static_cast<uint16_t>(h.bitCount));
-  w.u32(h.compression);
-  w.u32(h.imageSize);
-  w.zeros(8);  // resolutions
-  w.u32(h.colorsUsed);
-  w.u32(h.colorsImportant);
-  return out;
-}
-
 uint32_t LoadU32(const uint8_t* p) { return plat::RecordReader(p, 4).u32(); }
 
 void StoreU32(uint8_t* p, uint32_t v) {

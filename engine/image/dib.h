@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "plat/dib.h"
 
@@ -48,8 +47,6 @@ uint32_t RecordedImageSize(uint64_t size);
 
 // An information header of an uncompressed image with its image size recorded.
 DibHeader UncompressedInfoHeader(int64_t width, int64_t height, uint32_t bitCount);
-// The 40 bytes of an information header with h's fields (resolutions 0).
-std::vector<uint8_t> InfoHeaderBytes(const DibHeader& h);
 
 uint32_t LoadU32(const uint8_t* p);
 void StoreU32(uint8_t* p, uint32_t v);

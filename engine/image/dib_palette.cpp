@@ -32,7 +32,7 @@ bool HeaderWithTable(const HeldBlock& block, DibHeader* h) {
 }
 
 std::vector<uint8_t> InfoHeaderFromCore(const uint8_t* block, const DibHeader& core) {
-  std::vector<uint8_t> out = InfoHeaderBytes(UncompressedInfoHeader(core.width, core.height, core.bitCount));
+  std::vector<uint8_t> out = plat::DibInfoHeaderBytes(UncompressedInfoHeader(core.width, core.height, core.bitCount));
   plat::RecordWriter w(out);
   for (uint32_t i = 0; i < FullTableEntries(core.bitCount); ++i) {
     const Bgr e = EntryOf(block, core, i);

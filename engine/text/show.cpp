@@ -55,9 +55,7 @@ void Show(int16_t ctx, plat::HDC dc, TextRun text, const Spacing& spacing) {
     }
   });
   VX_GRESTORE(ctx);
-  if (!shown) return;
-  GState& g = c->current();
-  g.CurrentPoint = Transform(g.CTM.M, {o.x + advance + displacement.x, o.y + displacement.y});
+  if (shown) MoveCurrentUserPoint(*c, {o.x + advance + displacement.x, o.y + displacement.y});
 }
 
 }  // namespace
@@ -75,7 +73,7 @@ void VX_CHARPATH(int16_t ctx, const char* text, int16_t length, int16_t) {
   const Point o = CurrentUserPoint(c->current());
   const PathMark before = Path(*c).mark();
   // The characters' own first moveto takes the place of a trailing one.
-  if (c->current().LastElement == kMoveTo) Path(*c).dropTrailingMoveTo();
+  if (Path(*c).lastKind() == kMoveTo) Path(*c).dropTrailingMoveTo();
   double advance = 0;
   // Memory that runs out leaves the path as it was.
   if (!PaintOrRunShort(ctx, [&] {
@@ -84,8 +82,7 @@ void VX_CHARPATH(int16_t ctx, const char* text, int16_t length, int16_t) {
     Path(*c).rewind(before);
     return;
   }
-  GState& g = c->current();
-  g.CurrentPoint = Transform(g.CTM.M, {o.x + advance, o.y});
+  MoveCurrentUserPoint(*c, {o.x + advance, o.y});
 }
 
 void VX_SHOW(int16_t ctx, plat::HDC dc, const char* text, int16_t length) {

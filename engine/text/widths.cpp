@@ -37,10 +37,9 @@ struct VerticalSpan {
 };
 
 // Widens the span by the user-space heights of the flattened current path.
-void AddFlattenedPath(const EngineContext& c, VerticalSpan& span) {
-  const GState& g = c.current();
-  const VxMat3 inverse = InverseOrSelf(g.CTM.M);
-  ForEachFlattenedElement(c.PathStore, g.PathStart, g.PathEnd, g.Flatness, g.Increment, [&](const PathElement& e) {
+void AddFlattenedPath(EngineContext& c, VerticalSpan& span) {
+  const VxMat3 inverse = InverseOrSelf(c.current().CTM.M);
+  Path(c).forEachFlattened([&](const PathElement& e) {
     for (int i = 0; i < PointCount(e.kind); ++i) span.add(Transform(inverse, e.points[i]).y);
   });
 }

@@ -206,6 +206,22 @@ bool ReadDibHeader(const uint8_t* block, size_t bytes, DibHeader* header) {
   return true;
 }
 
+std::vector<uint8_t> DibInfoHeaderBytes(const DibHeader& h) {
+  std::vector<uint8_t> out;
+  RecordWriter w(out);
+  w.u32(kDibInfoHeaderBytes);
+  w.i32(static_cast<int32_t>(h.width));
+  w.i32(static_cast<int32_t>(h.height));
+  w.u16(static_cast<uint16_t>(h.planes));
+  w.u16(static_cast<uint16_t>(h.bitCount));
+  w.u32(h.compression);
+  w.u32(h.imageSize);
+  w.zeros(8);  // resolutions
+  w.u32(h.colorsUsed);
+  w.u32(h.colorsImportant);
+  return out;
+}
+
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
                        UINT usage) {
   gdi::DibFormat size;

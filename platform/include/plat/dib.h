@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace plat {
 
@@ -32,6 +33,8 @@ struct DibHeader {
 // core header's nor at least an information header's, or the block is too short for the
 // fields read. Header is left alone on false.
 bool ReadDibHeader(const uint8_t* block, size_t bytes, DibHeader* header);
+// The 40 bytes of an information header with the header's fields (resolutions 0).
+std::vector<uint8_t> DibInfoHeaderBytes(const DibHeader& h);
 
 // ((bits × width + 31) div 32) × 4.
 inline uint64_t DibRowBytes(uint64_t width, uint32_t bitCount) { return (bitCount * width + 31) / 32 * 4; }

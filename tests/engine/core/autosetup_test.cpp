@@ -54,7 +54,7 @@ TEST_P(AutoSetup, MapsUserSpaceOntoTheSurface) {
   EXPECT_EQ(r.bottom, c.clipRect.bottom);
   EXPECT_EQ(context().Level, 1);
   EXPECT_EQ(path().lastKind(), vx::kNoElement);
-  EXPECT_EQ(gstate().LineWidth, 1);
+  EXPECT_EQ(CurrentLineWidth(ctx_), 1);
 }
 
 // px = 800 / (200 / 25.4) / 72 and py = 600 / (100 / 25.4) / 72, so py / px = 1.5.

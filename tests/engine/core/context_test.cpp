@@ -64,15 +64,16 @@ TEST_F(Contexts, StartSetsTheDefaults) {
   EXPECT_EQ(g.ClipLastElement, vx::kNoElement);
   EXPECT_EQ(g.Flatness, 12.5);
   EXPECT_EQ(g.Increment, 1);
-  EXPECT_EQ(g.MinInt, -16000);
-  EXPECT_EQ(g.MaxInt, 16000);
-  EXPECT_EQ(g.GBuffer, 64);
-  EXPECT_EQ(g.LineWidth, 1);
+  EXPECT_EQ(VX_GETMININT(ctx_), -16000);
+  EXPECT_EQ(VX_GETMAXINT(ctx_), 16000);
+  EXPECT_EQ(VX_CURRENTGBUFFER(ctx_), 64);
+  EXPECT_EQ(CurrentLineWidth(ctx_), 1);
   EXPECT_EQ(vx::CurrentColor(g).model, VX_MODEL_RGB);
-  EXPECT_EQ(g.FontPaintType, 1);
+  EXPECT_EQ(FontPaintType(ctx_), 1);
+  // Filled text reports no width, so the kept one is read from the level.
   EXPECT_DOUBLE_EQ(g.FontStrokeWidth, 1000.0 / 36);
-  EXPECT_EQ(g.FontMatrix.M.e[0][0], 0.001);
-  EXPECT_EQ(g.FontMatrix.S.e[1][1], 0.001);
+  EXPECT_EQ(CurrentFontMatrix(ctx_).M.e[0][0], 0.001);
+  EXPECT_EQ(CurrentFontMatrix(ctx_).S.e[1][1], 0.001);
   const IntRect zero{};
   EXPECT_EQ(std::memcmp(&g.ClipRect, &zero, sizeof zero), 0);
   double k = 0;
@@ -266,10 +267,10 @@ TEST_F(Stack, ThirtyOneSavesSucceedAndTheThirtySecondIsRefused) {
   VX_SETLINEWIDTH(ctx_, 7);
   EXPECT_EQ(VX_GSAVE(ctx_), VX_ERR_LIMIT);
   EXPECT_EQ(context().Level, 32);
-  EXPECT_EQ(gstate().LineWidth, 7);
+  EXPECT_EQ(CurrentLineWidth(ctx_), 7);
   EXPECT_EQ(VX_GRESTOREALL(ctx_), VX_OK);
   EXPECT_EQ(context().Level, 1);
-  EXPECT_EQ(gstate().LineWidth, 1);
+  EXPECT_EQ(CurrentLineWidth(ctx_), 1);
 }
 
 TEST_F(Stack, RestoreAtLevelOneIsRefusedAndChangesNothing) {
@@ -278,7 +279,7 @@ TEST_F(Stack, RestoreAtLevelOneIsRefusedAndChangesNothing) {
   EXPECT_EQ(VX_GRESTORE(ctx_), VX_ERR_RESTORE);
   EXPECT_EQ(VX_GRESTOREALL(ctx_), VX_ERR_RESTORE);
   EXPECT_EQ(context().Level, 1);
-  EXPECT_EQ(gstate().LineWidth, 3);
+  EXPECT_EQ(CurrentLineWidth(ctx_), 3);
   EXPECT_EQ(kinds(), std::vector<uint8_t>{vx::kMoveTo});
 }
 
@@ -426,7 +427,7 @@ TEST_F(State, InitGraphicsResetsColourWidthMatrixAndPathsOnly) {
 
   VX_INITGRAPHICS(ctx_);
   const vx::GState& g = gstate();
-  EXPECT_EQ(g.LineWidth, 1);
+  EXPECT_EQ(CurrentLineWidth(ctx_), 1);
   EXPECT_EQ(vx::CurrentColor(g), (vx::Color{VX_MODEL_RGB, {0, 0, 0}}));
   EXPECT_EQ(g.Cyan + g.Gray, 0);
   EXPECT_EQ(g.CTM.M.e[0][0], 2);
@@ -435,9 +436,9 @@ TEST_F(State, InitGraphicsResetsColourWidthMatrixAndPathsOnly) {
   EXPECT_EQ(path().lastKind(), vx::kNoElement);
   EXPECT_EQ(g.Flatness, 3);
   EXPECT_EQ(g.Increment, 0.25);
-  EXPECT_EQ(g.MinInt, -7);
-  EXPECT_EQ(g.MaxInt, 7);
-  EXPECT_EQ(g.GBuffer, 12);
+  EXPECT_EQ(VX_GETMININT(ctx_), -7);
+  EXPECT_EQ(VX_GETMAXINT(ctx_), 7);
+  EXPECT_EQ(VX_CURRENTGBUFFER(ctx_), 12);
   EXPECT_EQ(g.ClipRect.bottom, 4);
   EXPECT_EQ(g.FontName[0], 3);
   EXPECT_EQ(g.FontKind, 2);

@@ -9,6 +9,7 @@
 #include "core/context.h"
 #include "core/path.h"
 #include "core/device.h"
+#include "../level_settings.h"
 #include "vxcore.h"
 
 namespace engine_test {

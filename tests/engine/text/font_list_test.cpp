@@ -81,7 +81,7 @@ TEST_F(FontList, TheFileBelongsToThisProcessAndGoesWithTheLibrary) {
 TEST_F(FontList, WithoutArialBoldFontconfigsChoiceForArialBoldIsTheDefault) {
   EXPECT_EQ(currentFont(), "Liberation Sans Bold");
   EXPECT_EQ(gstate().FontKind, 2);
-  EXPECT_EQ(gstate().FontPaintType, 1);
+  EXPECT_EQ(FontPaintType(ctx_), 1);
 }
 
 TEST_F(FontList, TheDirectoryCopiesANameOnlyWhenItAndItsNulFit) {

@@ -162,9 +162,9 @@ TEST_F(FontSelection, RestoringALevelOfAnotherFontMakesItsFontAgain) {
   EXPECT_EQ(currentFont(), kDefault);
   EXPECT_EQ(MeasuringFace(context()), kDefault);
   EXPECT_EQ(SelectedFont(context()), gstate().DeviceFont);
-  EXPECT_EQ(gstate().FontPaintType, 1);
+  EXPECT_EQ(FontPaintType(ctx_), 1);
   EXPECT_EQ(gstate().FontStrokeWidth, 50) << "the restored level keeps its width";
-  EXPECT_DOUBLE_EQ(gstate().FontMatrix.M.e[0][0], 0.012) << "and its matrix";
+  EXPECT_DOUBLE_EQ(CurrentFontMatrix(ctx_).M.e[0][0], 0.012) << "and its matrix";
 }
 
 TEST_F(FontSelection, ARestoredLevelAlwaysNamesALiveDeviceFont) {

@@ -10,6 +10,7 @@
 
 #include "core/context.h"
 #include "core/path.h"
+#include "../level_settings.h"
 #include "plat/gdi.h"
 #include "plat/surface.h"
 #include "platform/fonts/outline_decoder.h"
