@@ -37,7 +37,7 @@ static const int16_t VX_ERR_NOSLOT = -10;   // all 256 context slots in use
 static const int16_t VX_ERR_RESTORE = -12;  // restore below level 1
 static const int16_t VX_ERR_EPSFILE = -14;
 static const int16_t VX_ERR_NOFONT = -15;  // the default font has no usable kind
-static const int16_t VX_ERR_PASSTHROUGH = -16;  // the printer refused a pass-through packet
+static const int16_t VX_ERR_PASSTHROUGH = -17;  // the printer refused a pass-through packet
 
 // ---- Colour models and fill rules ------------------------------------------------
 
