@@ -402,7 +402,7 @@ void PrintPostScript(PrintRun& run, const PrintRequest& request, DocumentState& 
       FailDocument(run, dc, kInitPrintFailure);
     else if (passed == VX_PASSTHROUGH_STOPPED || Cancelled())
       EndDocument(run, dc, outcome);
-    else if (EndPage(dc) < 0)
+    else if (EndPage(dc) < 0 && !Cancelled())
       FailDocument(run, dc, kInitPrintFailure);
     else
       EndDocument(run, dc, outcome);
@@ -444,7 +444,8 @@ void PrintPage(PrintRun& run, const PrintRequest& request, DocumentState& doc, c
   if (StartPage(dc) < 1) return FailDocument(run, dc, kInitPrintFailure);
   const RECT band{0, 0, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
   if (!PrintBand(request, doc, printer, band, false)) return FailDocument(run, dc, kBandFailure);
-  if (!Cancelled() && EndPage(dc) < 0) return FailDocument(run, dc, kInitPrintFailure);
+  // The spooler asks the abort procedure too: a cancel there is a cancel, not a failure.
+  if (!Cancelled() && EndPage(dc) < 0 && !Cancelled()) return FailDocument(run, dc, kInitPrintFailure);
   EndDocument(run, dc, outcome);
 }
 

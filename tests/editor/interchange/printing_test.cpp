@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string_view>
 
 #include "editor/interchange/bitmap_export.h"
@@ -182,6 +183,8 @@ struct FailureCase {
   bool started;  // the document was started, so the job had to be discarded
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 plat::VirtualPrinter WholePage() { return Raster(0); }
 plat::VirtualPrinter Banded() { return Raster(1000); }
 
@@ -285,6 +288,19 @@ TEST_F(PrintTest, CancellingDuringABandDiscardsTheJob) {
     EXPECT_EQ(printer.openDCs, 0);
   }
   EXPECT_EQ(messages(), (std::vector<std::string>{kBandFailure, kBandFailure}));
+}
+
+TEST_F(PrintTest, ACancelTheSpoolerNoticesDiscardsTheJobWithoutAMessage) {
+  // Without objects the first to ask the abort procedure is the spooler, at EndPage.
+  NewDocument(doc, page);
+  plat::VirtualPrinter printer = Raster(0);
+  CancelAtOnce(session);
+  const PrintOutcome outcome = print(&printer);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_EQ(printer.jobsSent, 0);
+  EXPECT_EQ(printer.jobsAborted, 1);
+  EXPECT_EQ(printer.openDCs, 0);
 }
 
 TEST_F(PrintTest, CancellingWhileTheEpsFileIsWrittenStartsNoJob) {
