@@ -97,7 +97,10 @@ class PrintService:
                                ("Printcap", folder + "/printcap")):
                 f.write("%s %s\n" % (key, value))
         os.chmod(folder, 0o755)
-        self.env = dict(os.environ, CUPS_SERVER="localhost:%d" % self.port)
+        # Leak checks of sanitizer builds leave out what Qt's font set-up keeps for good.
+        suppressions = os.path.join(os.path.dirname(__file__), "..", "..", "platform", "qt", "lsan.supp")
+        self.env = dict(os.environ, CUPS_SERVER="localhost:%d" % self.port,
+                        LSAN_OPTIONS="suppressions=" + os.path.abspath(suppressions))
         self.process = None
 
     def start(self):
