@@ -1,25 +1,17 @@
 #include "batch/pdf_export.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <vector>
 
 #include "framework/editor_module.h"
 #include "plat/kernel.h"
+#include "plat/program.h"
 #include "resources/editor/strings.h"
-
-extern char** environ;
 
 namespace editor {
 
 namespace {
-
-constexpr const char* kNoGhostscript = "Ghostscript Not Installed";
-constexpr const char* kPdfFailed = "PDF Export Failed";
 
 // A temporary file of our own, removed with the object.
 struct TemporaryPlexa {
@@ -48,20 +40,10 @@ std::string OutputName(const std::string& path) {
 enum class Run { kDone, kFailed, kMissing };
 
 Run RunGhostscript(const std::string& plx, const std::string& pdf) {
-  const std::string output = "-sOutputFile=" + OutputName(pdf);
-  std::vector<std::string> args = {GhostscriptProgram(), "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
-                                   "-dEPSCrop", "-sDEVICE=pdfwrite", output, "-f", plx};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (spawned == ENOENT) return Run::kMissing;
-  if (spawned != 0) return Run::kFailed;
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Run::kDone : Run::kFailed;
+  const int status = plat::RunProgram({GhostscriptProgram(), "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
+                                       "-sDEVICE=pdfwrite", "-sOutputFile=" + OutputName(pdf), "-f", plx});
+  if (status == plat::kProgramNotFound) return Run::kMissing;
+  return status == 0 ? Run::kDone : Run::kFailed;
 }
 
 }  // namespace
@@ -74,14 +56,15 @@ std::string& GhostscriptProgram() {
 std::string ExportPdf(const std::string& pdfPath, const std::function<bool(const std::string& plx)>& writePlexa) {
   const TemporaryPlexa plx;
   if (plx.path.empty() || !writePlexa(plx.path)) return EditorString(resources::kPlexaExportFailed);
+  const std::string failed = EditorString(resources::kPdfExportFailed);
   plat::ReplaceFile replace;
-  if (!plat::ReplaceBegin(replace, pdfPath.c_str())) return kPdfFailed;
+  if (!plat::ReplaceBegin(replace, pdfPath.c_str())) return failed;
   const Run run = RunGhostscript(plx.path, replace.sibling);
   if (run != Run::kDone) {
     plat::ReplaceAbandon(replace);
-    return run == Run::kMissing ? kNoGhostscript : kPdfFailed;
+    return run == Run::kMissing ? EditorString(resources::kNoGhostscript) : failed;
   }
-  return plat::ReplaceCommit(replace) ? "" : kPdfFailed;
+  return plat::ReplaceCommit(replace) ? "" : failed;
 }
 
 }  // namespace editor

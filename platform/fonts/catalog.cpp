@@ -1,6 +1,6 @@
 // The TrueType catalog: fontconfig lists the files, FreeType reads each font's
-// names and metrics from its own tables, and the entries are sorted so that the
-// order never depends on the file system.
+// names and metrics from its own tables (kept in the font cache for unchanged files),
+// and the entries are sorted so that the order never depends on the file system.
 #include "fonts/catalog.h"
 
 #include <fontconfig/fontconfig.h>
@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
 
+#include "fonts/catalog_cache.h"
 #include "fonts/freetype.h"
 #include "plat/codepage.h"
 #include FT_SFNT_NAMES_H
@@ -175,6 +177,16 @@ struct FcFontSetDeleter {
 using ConfigPointer = std::unique_ptr<FcConfig, FcConfigDeleter>;
 
 struct CatalogStore {
+  CatalogStore() = default;
+  CatalogStore(const CatalogStore&) = delete;
+  CatalogStore& operator=(const CatalogStore&) = delete;
+  // At exit the catalog lets go of its configuration and fontconfig frees the process-wide
+  // one with the rest of its state; the toolkit has let go of its fonts by then.
+  ~CatalogStore() {
+    config.reset();
+    FcFini();
+  }
+
   bool built = false;
   std::vector<FontCatalogEntry> entries;
   ConfigPointer config;
@@ -208,12 +220,38 @@ std::vector<std::pair<std::string, int>> ListTrueTypeFiles(const ConfigPointer& 
   return files;
 }
 
+// The face as the cache knows it when its file is unchanged, else read from the file.
+CachedFace FaceOfFile(const std::map<std::pair<std::string, int>, const CachedFace*>& known,
+                      const std::string& file, int index, bool& read) {
+  CachedFace face;
+  face.stamp = StampOfFile(file);
+  const auto it = known.find({file, index});
+  if (it != known.end() && it->second->stamp == face.stamp) return *it->second;
+  read = true;
+  face.usable = ReadCatalogEntry(file, index, face.entry);
+  face.entry.file = file;
+  face.entry.faceIndex = index;
+  return face;
+}
+
+// The catalog's faces, from the cache where their files are unchanged; the cache is
+// written again when any face had to be read.
+std::vector<CachedFace> FacesOfConfig(const ConfigPointer& config) {
+  const std::string cachePath = FontCachePath();
+  const std::vector<CachedFace> cached = ReadFontCache(cachePath);
+  std::map<std::pair<std::string, int>, const CachedFace*> known;
+  for (const CachedFace& face : cached) known[{face.entry.file, face.entry.faceIndex}] = &face;
+  std::vector<CachedFace> faces;
+  bool read = false;
+  for (const auto& [file, index] : ListTrueTypeFiles(config)) faces.push_back(FaceOfFile(known, file, index, read));
+  if (read || faces.size() != cached.size()) WriteFontCache(cachePath, faces);
+  return faces;
+}
+
 std::vector<FontCatalogEntry> CatalogOfConfig(const ConfigPointer& config) {
   std::vector<FontCatalogEntry> entries;
-  for (const auto& [file, index] : ListTrueTypeFiles(config)) {
-    FontCatalogEntry entry;
-    if (ReadCatalogEntry(file, index, entry)) entries.push_back(std::move(entry));
-  }
+  for (CachedFace& face : FacesOfConfig(config))
+    if (face.usable) entries.push_back(std::move(face.entry));
   std::sort(entries.begin(), entries.end(), CatalogOrder);
   // One font per full name: the first in order.
   std::vector<FontCatalogEntry> unique;
@@ -223,8 +261,8 @@ std::vector<FontCatalogEntry> CatalogOfConfig(const ConfigPointer& config) {
   return unique;
 }
 
-void BuildCatalog(CatalogStore& store) {
-  store.config.reset(FcInitLoadConfigAndFonts());
+void BuildCatalog(CatalogStore& store, FcConfig* config) {
+  store.config.reset(config);
   store.entries = CatalogOfConfig(store.config);
   store.built = true;
   ++store.generation;
@@ -253,11 +291,13 @@ bool ReadCatalogEntry(const std::string& file, int faceIndex, FontCatalogEntry& 
 
 const std::vector<FontCatalogEntry>& FontCatalog() {
   CatalogStore& store = Store();
-  if (!store.built) BuildCatalog(store);
+  // The first catalog shares fontconfig's process-wide configuration, so that it is read
+  // once for the engine and the toolkit's text together; a reload reads it afresh.
+  if (!store.built) BuildCatalog(store, FcConfigReference(nullptr));
   return store.entries;
 }
 
-void ReloadFontCatalog() { BuildCatalog(Store()); }
+void ReloadFontCatalog() { BuildCatalog(Store(), FcInitLoadConfigAndFonts()); }
 
 FcConfig* FontCatalogConfig() {
   FontCatalog();

@@ -4,6 +4,7 @@ find_package(Fontconfig REQUIRED)
 target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/atm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/catalog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/catalog_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device_fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enumerate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/face.cpp

@@ -150,11 +150,19 @@ int32_t _llseek(HFILE file, int32_t offset, int origin) {
   return result > INT32_MAX ? -1 : static_cast<int32_t>(result);
 }
 
+CloseHook& TheCloseHook() {
+  static CloseHook hook = nullptr;
+  return hook;
+}
+
+void SetCloseHook(CloseHook hook) { TheCloseHook() = hook; }
+
 HFILE _lclose(HFILE file) {
   const int fd = Descriptor(file);
   if (fd < 0) return HFILE_ERROR;
   Files().erase(static_cast<uint16_t>(file));
-  return ::close(fd) == 0 ? 0 : HFILE_ERROR;
+  const bool allowed = !TheCloseHook() || TheCloseHook()(fd);
+  return ::close(fd) == 0 && allowed ? 0 : HFILE_ERROR;
 }
 
 HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style) {

@@ -52,6 +52,8 @@ std::string WindowsDirectory() { return ProductFolder("XDG_CONFIG_HOME", ".confi
 
 std::string ProgramDataDirectory() { return ProductFolder("XDG_DATA_HOME", ".local/share"); }
 
+std::string CacheDirectory() { return ProductFolder("XDG_CACHE_HOME", ".cache"); }
+
 std::string UserDataHome() { return MadeFolder(XdgFolder("XDG_DATA_HOME", ".local/share")); }
 
 std::string UserConfigHome() { return MadeFolder(XdgFolder("XDG_CONFIG_HOME", ".config")); }

@@ -60,10 +60,9 @@ std::map<std::string, int>& HeldLocks() {
   return locks;
 }
 
-}  // namespace
-
-UINT WinExec(const std::vector<std::string>& args, int) {
-  if (args.empty() || args[0].empty()) return kNotFound;
+// Starts args through the command map: 0, or the error of the start.
+int Spawn(const std::vector<std::string>& args, pid_t& child) {
+  if (args.empty() || args[0].empty()) return ENOENT;
   std::vector<std::string> full;
   const auto mapped = Commands().find(FileNameOf(args[0]));
   if (mapped != Commands().end()) {
@@ -75,12 +74,31 @@ UINT WinExec(const std::vector<std::string>& args, int) {
   std::vector<char*> argv;
   for (std::string& arg : full) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  return ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+}
+
+bool IsNotFound(int error) { return error == ENOENT || error == EACCES; }
+
+}  // namespace
+
+UINT WinExec(const std::vector<std::string>& args, int) {
   ReapFinished();
   pid_t child = 0;
-  const int error = ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (error != 0) return error == ENOENT || error == EACCES ? kNotFound : kFailed;
+  const int error = Spawn(args, child);
+  if (error != 0) return IsNotFound(error) ? kNotFound : kFailed;
   Children().push_back(child);
   return kStarted;
+}
+
+int RunProgram(const std::vector<std::string>& args) {
+  pid_t child = 0;
+  const int error = Spawn(args, child);
+  if (error != 0) return IsNotFound(error) ? kProgramNotFound : kProgramFailed;
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return kProgramFailed;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : kProgramFailed;
 }
 
 void MapCommand(const std::string& name, const std::vector<std::string>& command) {

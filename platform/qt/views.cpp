@@ -81,7 +81,12 @@ class SurfaceView : public QWidget {
     const QImage image(reinterpret_cast<const uchar*>(s.pixels), s.width, s.height, s.stride * 4,
                        QImage::Format_RGB32);
     QPainter painter(this);
-    painter.drawImage(event->rect(), image, event->rect());
+    // Rectangle by rectangle: under a one-rectangle clip the image is copied straight,
+    // where a clip of many would have it blended span by span on Qt's worker threads.
+    for (const QRect& rect : event->region()) {
+      painter.setClipRect(rect);
+      painter.drawImage(rect, image, rect);
+    }
   }
   void mousePressEvent(QMouseEvent* e) override { Mouse(e); }
   void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e); }

@@ -1,5 +1,8 @@
 #include "testing/session.h"
 
+#include <fcntl.h>
+
+#include "kernel/descriptors.h"
 #include "plat/kernel.h"
 #include "print/print_backend.h"
 #include "user/pixels.h"
@@ -30,6 +33,7 @@ Session::Session() : savedScreen_(GetScreenProfile()) {
   SetClockSource(FakeClock);
   user::SetDialogHook(DialogCreated);
   user::SetCreationHook(WindowAllowed);
+  SetCloseHook(CloseAllowed);
   user::SetIdleHandler(Idle);
   view::SetPopupChooser([this](HMENU, HWND) {
     if (popups_.empty()) return UINT{0};
@@ -64,6 +68,7 @@ Session::~Session() {
   view::SetBeepListener(nullptr);
   print::SetPrinterHook(nullptr);
   SetClockSource(nullptr);
+  SetCloseHook(nullptr);
   SetScreenProfile(savedScreen_);
   current = nullptr;
 }
@@ -125,6 +130,13 @@ void Session::onDialog(const std::string& templateName, std::function<void(HWND)
 }
 
 void Session::failNextWindow(const std::string& className) { failingClasses_.insert(className); }
+
+void Session::failWrittenCloses(bool on) { failingCloses_ = on; }
+
+bool Session::CloseAllowed(int fd) {
+  const Session* s = current;
+  return !s || !s->failingCloses_ || (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
+}
 
 bool Session::WindowAllowed(const char* className) {
   Session* s = current;

@@ -65,6 +65,9 @@ class Session {
   // ---- Failures
   // The next window made of this class is refused, as if the system had no room for it.
   void failNextWindow(const std::string& className);
+  // While on, closing a file open for writing reports failure, as a device reporting a
+  // deferred write error does.
+  void failWrittenCloses(bool on);
 
   // ---- Scripted answers
   // Runs after WM_INITDIALOG of every dialog made from the template.
@@ -86,6 +89,7 @@ class Session {
  private:
   static void DialogCreated(HWND dialog, const char* templateName);
   static bool WindowAllowed(const char* className);
+  static bool CloseAllowed(int fd);
   static void Idle();
   void answerOpenPopup(HWND popup);
 
@@ -94,6 +98,7 @@ class Session {
   std::map<std::string, std::function<void(HWND)>> scripts_;
   std::deque<UINT> popups_;
   std::multiset<std::string> failingClasses_;
+  bool failingCloses_ = false;
   std::deque<std::optional<std::string>> files_;
   std::deque<int> answers_;
   std::deque<VirtualPrinter*> printers_;

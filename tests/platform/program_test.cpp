@@ -52,6 +52,27 @@ TEST(Program, CommandMapStandsInForProgramNames) {
   EXPECT_EQ(WinExec({}, 1), 2u);
 }
 
+TEST(Program, RunProgramWaitsAndGivesTheExitStatus) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"/bin/sh", "-c", "exit 0"}, 0},
+      {{"/bin/sh", "-c", "exit 7"}, 7},
+      {{"sh", "-c", "exit 255"}, 255},
+      {{"/bin/sh", "-c", "kill -9 $$"}, kProgramFailed},
+      {{"/nonexistent/program"}, kProgramNotFound},
+      {{"no-such-program-anywhere"}, kProgramNotFound},
+      {{}, kProgramNotFound},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunProgram(c.args), c.status) << (c.args.empty() ? "" : c.args.back());
+  TempFolder folder;
+  const std::string out = folder.file("done");
+  ASSERT_EQ(RunProgram({"/bin/sh", "-c", "sleep 0.2; printf '%s' \"$1\" > '" + out + "'", "sh", "a b;c"}), 0);
+  EXPECT_EQ(ReadFileBytes(out), "a b;c") << "the program had ended when the call came back";
+}
+
 TEST(Program, InstanceLockIsExclusiveBetweenProcesses) {
   TempFolder folder;
   ScopedEnv runtime("XDG_RUNTIME_DIR", folder.path());

@@ -133,6 +133,8 @@ void SetClockSource(ClockSource source);
 std::string WindowsDirectory();
 // Where the program writes its own data files: $XDG_DATA_HOME/glyphora.
 std::string ProgramDataDirectory();
+// Where the program keeps files it can make again: $XDG_CACHE_HOME/glyphora.
+std::string CacheDirectory();
 // $TMPDIR or /tmp.
 std::string TempDirectory();
 // $XDG_DATA_HOME and $XDG_CONFIG_HOME themselves, made when missing.

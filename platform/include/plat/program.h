@@ -16,6 +16,12 @@ namespace plat {
 // is accepted for the callers' sake. Returns a value above 31 when the program was
 // started, 2 when it was not found, 0 on other failures.
 UINT WinExec(const std::vector<std::string>& args, int show);
+// Runs a program as WinExec starts it and waits for its end: its exit status (0-255),
+// kProgramNotFound when it was not found, kProgramFailed when it could not be started
+// or was ended by a signal.
+constexpr int kProgramNotFound = -2;
+constexpr int kProgramFailed = -1;
+int RunProgram(const std::vector<std::string>& args);
 // Maps a program name to the Linux command that stands in for it; the caller's own
 // arguments follow the command's. An empty command removes the name. README.EXE maps
 // to xdg-open, which shows the file given to it.

@@ -209,6 +209,34 @@ TEST(ExportPdf, WithoutGhostscriptItSaysSoAndLeavesTheOldFile) {
             (std::vector<std::string>{"page.gyf", "page.pdf", "stderr.txt"}));
 }
 
+TEST(ExportPdf, AGhostscriptThatFailsIsReportedAndLeavesTheOldFile) {
+  struct Failure {
+    const char* what;
+    const char* script;
+  };
+  const Failure failures[] = {
+      {"an exit status of 1", "exit 1"},
+      {"a half-written output and an exit status of 1", "for a; do case $a in -sOutputFile=*) o=${a#-sOutputFile=};; esac; done; printf x > \"$o\"; exit 1"},
+      {"death by a signal", "kill -9 $$"},
+  };
+  for (const Failure& failure : failures) {
+    testing_support::TempFolder folder;
+    const std::string gyf = folder.file("page.gyf"), pdf = folder.file("page.pdf");
+    ASSERT_TRUE(SaveObjects(testing::FixturePages()[3].objects, kFixturePage, gyf));
+    testing_support::WriteFileBytes(pdf, "the old pdf");
+    std::filesystem::create_directory(folder.file("bin"));
+    testing_support::WriteFileBytes(folder.file("bin/gs"), std::string("#!/bin/sh\n") + failure.script + "\n");
+    std::filesystem::permissions(folder.file("bin/gs"), std::filesystem::perms::owner_all);
+    const ProgramRun run = Glyphwin(folder, "--export-pdf " + Quoted(gyf) + " " + Quoted(pdf), "PATH=" + folder.file("bin"));
+    EXPECT_EQ(run.exitCode, 1) << failure.what;
+    EXPECT_NE(run.errors.find("PDF Export Failed"), std::string::npos) << failure.what << ": " << run.errors;
+    EXPECT_EQ(ReadFileBytes(pdf), "the old pdf") << failure.what;
+    EXPECT_EQ(testing_support::FolderEntries(folder.path()),
+              (std::vector<std::string>{"bin", "page.gyf", "page.pdf", "stderr.txt"}))
+        << failure.what;
+  }
+}
+
 TEST(CommandLine, OptionsAnExportDoesNotTakeAreRefused) {
   testing_support::TempFolder folder;
   const std::string gyf = folder.file("page.gyf"), out = folder.file("out");

@@ -429,23 +429,33 @@ TEST_F(EditorFileTest, AMalformedFileIsRefusedAndTheOpenDocumentStays) {
   EXPECT_EQ(title(), "Glyphora - (none)");
 }
 
-// The save is made to fail where it opens its new file (no descriptor left) and where
-// it writes (the file-size limit): the old file stays byte for byte, the user is told,
-// the document stays modified, and Exit stops instead of losing the drawing.
+// The save is made to fail where it opens its new file (no descriptor left), where it
+// writes (the file-size limit) and where it closes it (a deferred write error): the old
+// file stays byte for byte, the user is told, the document stays modified, and Exit
+// stops instead of losing the drawing.
 TEST_F(EditorFileTest, ASaveThatFailsKeepsTheOldFileTheFlagAndStopsExit) {
   const std::string path = folder.file("old.gyf");
   saveAs(path);
   const std::string original = ReadFileBytes(path);
   for (int i = 0; i < 40; ++i) addTriangle(10.0 * i);
+  using Attempt = std::function<bool()>;
+  const auto underLimit = [](int resource, long limit) {
+    return [=](const Attempt& attempt) { return testing_support::UnderResourceLimit(resource, limit, attempt); };
+  };
   struct Case {
     const char* what;
-    int resource;
-    long limit;
+    std::function<bool(const Attempt&)> failing;
   };
-  const Case cases[] = {{"create", RLIMIT_NOFILE, OpenDescriptorLimit()},
-                        {"write", RLIMIT_FSIZE, static_cast<long>(original.size()) + 200}};
+  const Case cases[] = {{"create", underLimit(RLIMIT_NOFILE, OpenDescriptorLimit())},
+                        {"write", underLimit(RLIMIT_FSIZE, static_cast<long>(original.size()) + 200)},
+                        {"close", [&](const Attempt& attempt) {
+                           session.failWrittenCloses(true);
+                           const bool result = attempt();
+                           session.failWrittenCloses(false);
+                           return result;
+                         }}};
   for (const Case& c : cases) {
-    const bool refused = testing_support::UnderResourceLimit(c.resource, c.limit, [&] {
+    const bool refused = c.failing([&] {
       command(cmd::kSave);
       const bool told = announced == std::vector<std::string>{"File Save Failed"};
       answerQuestion(IDYES);

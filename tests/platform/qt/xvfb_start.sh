@@ -5,16 +5,18 @@ if ! command -v Xvfb > /dev/null; then
   echo "Xvfb is not installed (scripts/setup.sh installs it): screenshot skipped"
   exit 77
 fi
-xvfb_display=""
-for n in $(seq 90 130); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then xvfb_display=":$n"; break; fi
-done
-[ -n "$xvfb_display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$xvfb_display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+# The server picks a free display itself and writes its number once it listens, so that
+# servers started at the same moment never race for one display.
+xvfb_number_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$xvfb_number_file" > /dev/null 2>&1 &
 xvfb_server=$!
 trap 'kill "$xvfb_server" 2> /dev/null || true; wait "$xvfb_server" 2> /dev/null || true' EXIT
-for _ in $(seq 1 50); do
-  [ -e "/tmp/.X11-unix/X${xvfb_display#:}" ] && break
+xvfb_number=""
+for _ in $(seq 1 100); do
+  # The line is whole once its newline is there.
+  if [ "$(wc -l < "$xvfb_number_file")" -ge 1 ]; then xvfb_number="$(tr -dc 0-9 < "$xvfb_number_file")"; break; fi
   sleep 0.1
 done
-export DISPLAY="$xvfb_display" QT_QPA_PLATFORM=xcb
+rm -f "$xvfb_number_file"
+[ -n "$xvfb_number" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$xvfb_number" QT_QPA_PLATFORM=xcb
