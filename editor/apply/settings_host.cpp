@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "effects/type_box.h"
 #include "framework/editor_module.h"
 #include "framework/value_dialogs.h"
 #include "framework/common_fields.h"
@@ -15,6 +16,7 @@ using namespace plat;
 
 constexpr const char* kHostProp = "GySettingsBlock";
 constexpr UINT kWidthTitle = 150, kGraduationsTitle = 153, kFillPathTitle = 204, kYes = 202, kNo = 203;
+constexpr UINT kClipTitle = 158, kClipToChar = 156, kClipToString = 157;
 
 LoadColorProc g_colorHook = nullptr;
 intptr_t g_colorHookData = 0;
@@ -59,9 +61,33 @@ void EditGraduations(HWND owner, const SettingItem& item, BlockBytes block) {
   if (RunIntScroller(owner, params) == 1) WriteWord(block, item.field, static_cast<uint16_t>(params.value));
 }
 
+// BTNBOX on a two-way choice, the first selected when isFirst: false on Cancel, else
+// *first says whether the first choice is selected.
+bool ChooseOneOfTwo(HWND owner, UINT title, UINT firstChoice, UINT secondChoice, bool isFirst, bool* first) {
+  ButtonBoxParams params{title, firstChoice, secondChoice, 0, static_cast<int16_t>(isFirst ? 1 : 2)};
+  if (RunButtonBox(owner, params) != 1) return false;
+  *first = params.selection == 1;
+  return true;
+}
+
 void EditSwitch(HWND owner, const SettingItem& item, BlockBytes block) {
-  ButtonBoxParams params{kFillPathTitle, kYes, kNo, 0, static_cast<int16_t>(ReadWord(block, item.field) != 0 ? 1 : 2)};
-  if (RunButtonBox(owner, params) == 1) WriteWord(block, item.field, params.selection == 1 ? 1 : 0);
+  bool on = false;
+  if (ChooseOneOfTwo(owner, kFillPathTitle, kYes, kNo, ReadWord(block, item.field) != 0, &on))
+    WriteWord(block, item.field, on ? 1 : 0);
+}
+
+void EditClipOption(HWND owner, const SettingItem& item, BlockBytes block) {
+  bool toChar = false;
+  if (ChooseOneOfTwo(owner, kClipTitle, kClipToChar, kClipToString, ReadByte(block, item.field) == 1, &toChar))
+    WriteByte(block, item.field, toChar ? 1 : 0);
+}
+
+void EditReal(HWND owner, const SettingItem& item, BlockBytes block) {
+  const RealRange& range = item.range;
+  const double factor = range.percent ? 100 : 1;
+  RealScrollerParams params{range.title, ReadReal(block, item.field) * factor, range.minimum, range.maximum, 10, 1.0,
+                            0.1};
+  if (RunRealScroller(owner, params) == 1) WriteReal(block, item.field, params.value / factor);
 }
 
 void CheckDirection(HMENU popup, const SettingsMenu& menu, uint16_t code) {
@@ -77,6 +103,9 @@ void RunItem(HWND host, HostRequest& request, const SettingItem& item) {
     case SettingKind::LineWidth: EditLineWidth(host, menu, item, request.block); break;
     case SettingKind::Graduations: EditGraduations(host, item, request.block); break;
     case SettingKind::Switch: EditSwitch(host, item, request.block); break;
+    case SettingKind::Type: RunTypeBox(host, request.block); break;
+    case SettingKind::ClipOption: EditClipOption(host, item, request.block); break;
+    case SettingKind::Real: EditReal(host, item, request.block); break;
     case SettingKind::Direction:
       WriteWord(request.block, item.field, item.value);
       if (request.popup) CheckDirection(request.popup, menu, item.value);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "framework/block_fields.h"
+#include "framework/settings_menu.h"
 
 namespace editor {
 
@@ -34,6 +35,9 @@ constexpr uint16_t kBoxEffectGroup = 3;   // Orbit, Spiral, ImportGraphic
 
 // String 110.
 inline constexpr std::string_view kDefaultEffectText = "Enter Text";
+
+// The items every text effect's menu has.
+constexpr SettingItem kTypeItem = TypeItem(101);
 
 // The whole header with its defaults: the group, the text, the font name.
 void WriteEffectHeader(BlockBytes block, uint16_t group, std::string_view text, std::string_view fontName);

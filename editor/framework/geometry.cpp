@@ -45,4 +45,44 @@ IntRect NormalizeRect(IntRect r) {
   return r;
 }
 
+RealRect DeviceBoxRect(double llx, double lly, double urx, double ury) { return RealRect{llx, ury, urx, lly}; }
+
+RealRect CurrentDeviceBox(int16_t ctx) {
+  double llx = 0, lly = 0, urx = 0, ury = 0;
+  VX_THEBOX(ctx, &llx, &lly, &urx, &ury);
+  return DeviceBoxRect(llx, lly, urx, ury);
+}
+
+namespace {
+
+// Rounded and limited to int16_t; not a number gives the lowest value.
+int16_t DeviceUnit(double v) {
+  constexpr double kLow = -32768, kHigh = 32767;
+  if (!(v >= kLow)) return static_cast<int16_t>(kLow);
+  return static_cast<int16_t>(std::lround(std::min(v, kHigh)));
+}
+
+}  // namespace
+
+bool MeetsClipRect(int16_t ctx, const RealRect& deviceBox) {
+  IntRect clip{};
+  VX_GETCLIPRECT(ctx, &clip);
+  const IntRect box = NormalizeRect(IntRect{DeviceUnit(deviceBox.left), DeviceUnit(deviceBox.top),
+                                            DeviceUnit(deviceBox.right), DeviceUnit(deviceBox.bottom)});
+  clip = NormalizeRect(clip);
+  return VX_PS_ANYTRECTINTERSECT(&box, &clip) != 0;
+}
+
+namespace {
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
+constexpr double kUnsignedBelow = 1e-7;
+
+double WithoutTinySign(double v) { return std::fabs(v) < kUnsignedBelow ? 0.0 : v; }
+
+}  // namespace
+
+double SinDeg(double degrees) { return WithoutTinySign(std::sin(degrees * kRadiansPerDegree)); }
+double CosDeg(double degrees) { return WithoutTinySign(std::cos(degrees * kRadiansPerDegree)); }
+
 }  // namespace editor

@@ -34,4 +34,16 @@ BoxCorners DeviceBoxCorners(int16_t ctx, double llx, double lly, double urx, dou
 // left <= right and top >= bottom.
 IntRect NormalizeRect(IntRect r);
 
+// The device box (llx, lly)-(urx, ury) of a path as a rectangle, top the greater y.
+RealRect DeviceBoxRect(double llx, double lly, double urx, double ury);
+// The device box of the current path; all zeros for an empty path.
+RealRect CurrentDeviceBox(int16_t ctx);
+// Whether the box, rounded to whole device units and limited to the 16-bit range the
+// clip rectangle lives in, meets the engine's clip rectangle.
+bool MeetsClipRect(int16_t ctx, const RealRect& deviceBox);
+
+// Sine and cosine of an angle in degrees; a magnitude below 1e-7 gives 0.
+double SinDeg(double degrees);
+double CosDeg(double degrees);
+
 }  // namespace editor

@@ -15,6 +15,16 @@ enum class SettingKind : uint8_t {
   Graduations,  // a word on the graduations scroller, 1..value
   Switch,       // a word set to 1 (Yes) or 0 (No)
   Direction,    // an item of the "Direction" sub-menu: stores value at once
+  Type,         // TYPEBOX on a text effect's header
+  ClipOption,   // a byte set to 1 (Clip To Char) or 0 (Clip To String)
+  Real,         // a real on REALSCROLLER with its own title and range
+};
+
+// The range of a Real item; percent shows and edits the value times 100.
+struct RealRange {
+  uint16_t title = 0;  // string id
+  int16_t minimum = 0, maximum = 0;
+  bool percent = false;
 };
 
 struct SettingItem {
@@ -23,6 +33,7 @@ struct SettingItem {
   SettingKind kind;
   size_t field;        // byte offset in the block
   uint16_t value = 0;  // Graduations: the largest count; Direction: the code stored
+  RealRange range{};   // Real
 };
 
 // After a line width item: nothing, TotalWidth := StrokeWidth (the single stroke, also
@@ -49,6 +60,14 @@ constexpr SettingItem SwitchItem(uint16_t command, size_t field) {
 }
 constexpr SettingItem DirectionItem(uint16_t command, const char* text, size_t field, uint16_t code) {
   return {command, text, SettingKind::Direction, field, code};
+}
+
+constexpr SettingItem TypeItem(uint16_t command) { return {command, "Type...", SettingKind::Type, 0}; }
+constexpr SettingItem ClipItem(uint16_t command, size_t field) {
+  return {command, "Clipping Options...", SettingKind::ClipOption, field};
+}
+constexpr SettingItem RealItem(uint16_t command, const char* text, size_t field, RealRange range) {
+  return {command, text, SettingKind::Real, field, 0, range};
 }
 
 // The items of a menu from groups of items, in order.

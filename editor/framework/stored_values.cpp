@@ -19,4 +19,9 @@ int DrawableGraduations(uint16_t stored, int maximum) {
   return std::clamp(static_cast<int>(static_cast<int16_t>(stored)), 1, maximum);
 }
 
+double DrawableReal(double value, double low, double high) {
+  if (!(value >= low)) return low;
+  return value > high ? high : value;
+}
+
 }  // namespace editor

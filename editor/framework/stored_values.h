@@ -21,4 +21,7 @@ constexpr int kMaxStarLiteRays = 360;
 // A stored count limited to 1..maximum; the word is signed, so 0 and below give 1.
 int DrawableGraduations(uint16_t stored, int maximum);
 
+// A stored real limited to a dialog's range; a value that is not a number gives low.
+double DrawableReal(double value, double low, double high);
+
 }  // namespace editor

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "document/records.h"
 #include "framework/block_fields.h"
 #include "framework/colors.h"
 #include "framework/geometry.h"
@@ -17,6 +18,7 @@ namespace editor {
 struct RenderTarget {
   int16_t ctx = 0;
   plat::HDC dc;
+  bool printing = false;  // a print is running: the effects draw what lies outside the clip rectangle too
 };
 
 // Fill renderer. On entry the current path is the shape to fill and corners is the box
@@ -37,6 +39,7 @@ constexpr int16_t kDrawModeOutline = 102;
 struct EffectRun {
   RenderTarget target;
   ConstBlockBytes effect;
+  const PathBlock* path = nullptr;  // the object's path, for the box effects' frame
   FillRenderer fill = nullptr;  // none, or the object's fill
   ConstBlockBytes fillBlock;
   StrokeRenderer stroke = nullptr;  // none, or the object's stroke
@@ -75,6 +78,7 @@ struct EffectType {
   std::string_view name;
   void (*setDefaults)(BlockBytes block, const EffectDefaultsInput& input);
   EffectRenderer render;
+  const SettingsMenu* settings = nullptr;
 };
 
 }  // namespace editor

@@ -23,6 +23,7 @@ void RenderEffect(const RenderTarget& target, const ObjectRecord& object, Effect
   EffectRun run;
   run.target = target;
   run.effect = object.effect;
+  run.path = &object.path;
   run.fill = fill;
   run.fillBlock = object.fill;
   run.stroke = stroke;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/type_box.h"
 #include "framework/editor_module.h"
 #include "editor/shell/main_window.h"
 #include "plat/gdi.h"
@@ -45,7 +46,7 @@ const ClassRow kClasses[] = {
     {res::kToolBarClassName, PaneProc, kWindowStyle, Background::kLightGrey, true, 0},
     {res::kDialogClassName, GyDialogProc, kDialogStyle, Background::kLightGrey, true, DLGWINDOWEXTRA},
     {res::kColorSampleClassName, PaneProc, 0, Background::kLightGrey, true, 0},
-    {res::kTypeSampleClassName, PaneProc, 0, Background::kWhite, true, 0},
+    {res::kTypeSampleClassName, TypeSampleProc, 0, Background::kWhite, true, 0},
     {res::kTypexySampleClassName, PaneProc, 0, Background::kWhite, true, 0},
     {res::kEffectClassName, PaneProc, 0, Background::kWhite, true, 0},
     {res::kFillClassName, PaneProc, 0, Background::kWhite, true, 0},

@@ -139,6 +139,33 @@ const DialogItemTemplate kAbortItems[] = {
     {IDCANCEL, "BUTTON", "Cancel", kDefault, 47, 15, 47, 14},
 };
 
+// ---- Type ---------------------------------------------------------------------------
+
+const DialogItemTemplate kTypeBoxItems[] = {
+    {101, "STATIC", "Font", kLabel, 8, 10, 30, 8},
+    {type_box::kFontCombo, "COMBOBOX", "", kShown | CBS_DROPDOWNLIST | WS_TABSTOP, 40, 8, 170, 120},
+    {103, "STATIC", "Text", kLabel, 8, 26, 30, 8},
+    {type_box::kTextEdit, "EDIT", "", kShown | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 24, 238, 12},
+    {106, "STATIC", "Scale Y", kLabel, 8, 44, 30, 8},
+    {type_box::kScaleYBar, "SCROLLBAR", "", kBar, 40, 43, 110, 10},
+    {type_box::kScaleYValue, "STATIC", "", kValue, 152, 44, 28, 8},
+    {109, "STATIC", "Skew X", kLabel, 8, 58, 30, 8},
+    {type_box::kSkewXBar, "SCROLLBAR", "", kBar, 40, 57, 110, 10},
+    {type_box::kSkewXValue, "STATIC", "", kValue, 152, 58, 28, 8},
+    {112, "STATIC", "Skew Y", kLabel, 8, 72, 30, 8},
+    {type_box::kSkewYBar, "SCROLLBAR", "", kBar, 40, 71, 110, 10},
+    {type_box::kSkewYValue, "STATIC", "", kValue, 152, 72, 28, 8},
+    {115, "STATIC", "Rotate", kLabel, 8, 86, 30, 8},
+    {type_box::kRotateBar, "SCROLLBAR", "", kBar, 40, 85, 110, 10},
+    {type_box::kRotateValue, "STATIC", "", kValue, 152, 86, 28, 8},
+    {121, "BUTTON", " Scroll Resolution ", kGroup, 8, 100, 96, 40},
+    {type_box::kHigh, "BUTTON", "High", kFirstRadio, 14, 112, 80, 10},
+    {type_box::kLow, "BUTTON", "Low", kRadio, 14, 124, 80, 10},
+    {type_box::kSample, "GyTypeSampleClass", "", kShown | WS_BORDER, 188, 42, 90, 60},
+    {IDOK, "BUTTON", "&OK", kDefault, 150, 120, 56, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 222, 120, 56, 14},
+};
+
 const DialogTemplate kTemplates[] = {
     Dialog("CONFIRM", "Glyphora", 180, 54, kConfirmItems, kMessageStyle),
     Dialog("YNC", "Glyphora", 180, 54, kYncItems, kMessageStyle),
@@ -150,6 +177,7 @@ const DialogTemplate kTemplates[] = {
     Dialog("ABOUT", "About Glyphora", 180, 76, kAboutItems),
     Dialog("PAGESETUP", "Page Setup", 368, 160, kPageSetupItems),
     Dialog(kDpiColorTemplate, "Export Windows Bitmap", 186, 80, kDpiColorItems),
+    Dialog(kTypeBoxTemplate, "Select Font", 286, 146, kTypeBoxItems),
     DialogTemplate{kAbortTemplate, "Glyphora - Printing", kGyDialogClass, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
                    18, 18, 142, 33, kAbortItems, std::size(kAbortItems)},
 };

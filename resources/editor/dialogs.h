@@ -62,6 +62,24 @@ constexpr int kColor = 105;  // colour mode 2
 // ABORTDLG: the cancel dialog while printing; its one button is IDCANCEL.
 constexpr const char* kAbortTemplate = "ABORTDLG";
 
+// TYPEBOX: the text effects' font, text and glyph geometry, with a sample.
+constexpr const char* kTypeBoxTemplate = "TYPEBOX";
+namespace type_box {
+constexpr int kFontCombo = 102;
+constexpr int kTextEdit = 104;
+constexpr int kScaleYBar = 107;
+constexpr int kScaleYValue = 108;
+constexpr int kSkewXBar = 110;
+constexpr int kSkewXValue = 111;
+constexpr int kSkewYBar = 113;
+constexpr int kSkewYValue = 114;
+constexpr int kRotateBar = 116;
+constexpr int kRotateValue = 117;
+constexpr int kHigh = 122;  // "Scroll Resolution"
+constexpr int kLow = 123;
+constexpr int kSample = 124;  // "GyTypeSampleClass"
+}  // namespace type_box
+
 // Registers every template of the editor with the module.
 void RegisterEditorDialogs(plat::HINSTANCE module);
 

@@ -69,7 +69,10 @@ class SettingsMenus : public shell_test::ShellTest {
           click(d, ok ? IDOK : IDCANCEL);
         });
         break;
-      case SettingKind::Direction: break;
+      case SettingKind::Direction:
+      case SettingKind::Type:  // the effects' kinds: effect_settings_test.cpp
+      case SettingKind::ClipOption:
+      case SettingKind::Real: break;
     }
   }
 

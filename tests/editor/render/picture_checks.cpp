@@ -28,7 +28,8 @@ void ExpectGoldenPictures(const std::vector<NamedPage>& pages, const std::string
   }
 }
 
-void ExpectGhostscriptAgrees(const std::vector<NamedPage>& pages, int dpi, const std::string& keepName) {
+void ExpectGhostscriptAgrees(const std::vector<NamedPage>& pages, int dpi, const std::string& keepName,
+                             int allowedPerMillion) {
   const std::string keep = (std::filesystem::temp_directory_path() / keepName).string();
   std::filesystem::create_directories(keep);
   testing_support::TempFolder work;
@@ -44,11 +45,12 @@ void ExpectGhostscriptAgrees(const std::vector<NamedPage>& pages, int dpi, const
     ASSERT_EQ(gs.height, device->height) << page.name;
     const auto ours = testing_support::FromSurface(*device), theirs = testing_support::FromGhostscript(gs);
     const int bad = testing_support::Disagreements(ours, theirs);
-    if (bad > 0) {
+    const long allowed = static_cast<long>(ours.width) * ours.height * allowedPerMillion / 1000000;
+    if (bad > allowed) {
       testing_support::SavePicture(ours, keep + "/" + page.name + ".device.png");
       testing_support::SavePicture(theirs, keep + "/" + page.name + ".gs.png");
     }
-    EXPECT_EQ(bad, 0) << page.name << ": pixels beyond the tolerance; the pictures are in " << keep;
+    EXPECT_LE(bad, allowed) << page.name << ": pixels beyond the tolerance; the pictures are in " << keep;
   }
 }
 

@@ -15,7 +15,10 @@ void ExpectGoldenPictures(const std::vector<NamedPage>& pages, const std::string
 
 // Each page on the device and as EPS rendered by Ghostscript at dpi: gs must succeed
 // silently and the pictures agree within their tolerance. The pictures of a page that
-// does not are kept in the temporary folder keepName.
-void ExpectGhostscriptAgrees(const std::vector<NamedPage>& pages, int dpi, const std::string& keepName);
+// does not are kept in the temporary folder keepName. allowedPerMillion: pixels of a
+// page that may still disagree, per million (glyph corners clipped on the device's
+// whole pixels against Ghostscript's exact outlines).
+void ExpectGhostscriptAgrees(const std::vector<NamedPage>& pages, int dpi, const std::string& keepName,
+                             int allowedPerMillion = 0);
 
 }  // namespace editor::testing

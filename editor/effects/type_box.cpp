@@ -1,0 +1,254 @@
+#include "effects/type_box.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
+#include "effects/effect_header.h"
+#include "framework/editor_module.h"
+#include "plat/gdi.h"
+#include "resources/editor/dialogs.h"
+#include "resources/editor/strings.h"
+#include "vxcore.h"
+
+namespace editor {
+
+namespace {
+
+using namespace plat;
+namespace ids = resources::type_box;
+
+constexpr const char* kStateProp = "GyTypeBox";
+constexpr int kOk = 1, kCancel = 2;
+constexpr int kPositionsPerUnit = 10;
+constexpr int kTextLimit = static_cast<int>(kTextFieldCapacity);
+constexpr char kSampleText[] = "Abc";
+
+struct BarRow {
+  TypeValue which;
+  int bar, text;
+  double low, high;
+  double line, page;  // at "Low" resolution
+  bool finer;         // "High" divides the steps by 10
+};
+
+constexpr BarRow kBars[] = {
+    {TypeValue::ScaleY, ids::kScaleYBar, ids::kScaleYValue, 0.1, 10.0, 0.1, 1.0, false},
+    {TypeValue::SkewX, ids::kSkewXBar, ids::kSkewXValue, -89.0, 89.0, 1, 10, true},
+    {TypeValue::SkewY, ids::kSkewYBar, ids::kSkewYValue, -89.0, 89.0, 1, 10, true},
+    {TypeValue::Rotate, ids::kRotateBar, ids::kRotateValue, 0.0, 360.0, 1, 10, true},
+};
+
+const BarRow& RowOf(TypeValue which) { return kBars[static_cast<size_t>(which)]; }
+
+double& ValueOf(GlyphShape& shape, TypeValue which) {
+  switch (which) {
+    case TypeValue::ScaleY: return shape.scaleY;
+    case TypeValue::SkewX: return shape.skewX;
+    case TypeValue::SkewY: return shape.skewY;
+    case TypeValue::Rotate: break;
+  }
+  return shape.rotate;
+}
+
+struct TypeBoxState {
+  TypeBoxParams params;
+  int16_t ctx = 0;  // the sample's own engine context
+};
+
+TypeBoxState* StateOf(HWND dialog) { return static_cast<TypeBoxState*>(GetProp(dialog, kStateProp)); }
+
+int Position(double value) { return static_cast<int>(std::lround(value * kPositionsPerUnit)); }
+
+void ShowValue(HWND dialog, const BarRow& row, double value) {
+  SetScrollPos(GetDlgItem(dialog, row.bar), SB_CTL, Position(value), TRUE);
+  SetDlgItemText(dialog, row.text, TypeValueText(value).c_str());
+}
+
+std::string DialogText(HWND dialog, int id) {
+  char buffer[kTextLimit + 1] = {};
+  GetDlgItemText(dialog, id, buffer, static_cast<int>(sizeof buffer));
+  return buffer;
+}
+
+std::string EngineFontName(int32_t index) {
+  char name[256] = {};
+  VX_FONTDIRECTORY(index, name, static_cast<int16_t>(sizeof name));
+  return name;
+}
+
+void FillFontList(HWND dialog, const TypeBoxState& state) {
+  const int32_t count = VX_FONTDIRECTORY(0, nullptr, 0);
+  for (int32_t i = 1; i <= count; ++i)
+    SendDlgItemMessage(dialog, ids::kFontCombo, CB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(EngineFontName(i).c_str()));
+  std::string chosen = state.params.font;
+  if (SendDlgItemMessage(dialog, ids::kFontCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(chosen.c_str())) == CB_ERR) {
+    char current[256] = {};
+    VX_CURRENTFONT(state.ctx, current, static_cast<int16_t>(sizeof current));
+    chosen = current;
+  }
+  const LRESULT at = SendDlgItemMessage(dialog, ids::kFontCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(chosen.c_str()));
+  if (at != CB_ERR) SendDlgItemMessage(dialog, ids::kFontCombo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+}
+
+void InitDialog(HWND dialog, TypeBoxState& state) {
+  SetProp(dialog, kStateProp, &state);
+  FillFontList(dialog, state);
+  SetDlgItemText(dialog, ids::kTextEdit, state.params.text.c_str());
+  SendDlgItemMessage(dialog, ids::kTextEdit, EM_LIMITTEXT, kTextLimit, 0);
+  CheckRadioButton(dialog, ids::kHigh, ids::kLow, ids::kLow);
+  for (const BarRow& row : kBars) {
+    SetScrollRange(GetDlgItem(dialog, row.bar), SB_CTL, Position(row.low), Position(row.high), FALSE);
+    ShowValue(dialog, row, ValueOf(state.params.shape, row.which));
+  }
+}
+
+void RepaintSample(HWND dialog) { InvalidateRect(GetDlgItem(dialog, ids::kSample), nullptr, TRUE); }
+
+void Scrolled(HWND dialog, TypeBoxState& state, HWND bar, WORD code, int position) {
+  for (const BarRow& row : kBars) {
+    if (GetDlgItem(dialog, row.bar) != bar) continue;
+    double& value = ValueOf(state.params.shape, row.which);
+    const double stepped = StepTypeValue(row.which, value, code, position, IsDlgButtonChecked(dialog, ids::kHigh) != 0);
+    if (stepped == value) return;
+    value = stepped;
+    ShowValue(dialog, row, value);
+    RepaintSample(dialog);
+    return;
+  }
+}
+
+void FontChosen(HWND dialog, TypeBoxState& state) {
+  const LRESULT at = SendDlgItemMessage(dialog, ids::kFontCombo, CB_GETCURSEL, 0, 0);
+  if (at == CB_ERR) return;
+  char name[256] = {};
+  SendDlgItemMessage(dialog, ids::kFontCombo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
+  state.params.font = name;
+  RepaintSample(dialog);
+}
+
+// The values as the value texts show them, one decimal each.
+void Accept(HWND dialog, TypeBoxState& state) {
+  state.params.font = DialogText(dialog, ids::kFontCombo);
+  state.params.text = DialogText(dialog, ids::kTextEdit);
+  for (const BarRow& row : kBars)
+    ValueOf(state.params.shape, row.which) = std::strtod(DialogText(dialog, row.text).c_str(), nullptr);
+}
+
+BOOL TypeBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    InitDialog(dialog, *reinterpret_cast<TypeBoxState*>(lParam));
+    return TRUE;
+  }
+  TypeBoxState* state = StateOf(dialog);
+  if (!state) return FALSE;
+  if (message == WM_HSCROLL) {
+    Scrolled(dialog, *state, HwndFromParam(static_cast<uintptr_t>(lParam)), LOWORD(wParam),
+             static_cast<int16_t>(HIWORD(wParam)));
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  switch (LOWORD(wParam)) {
+    case ids::kFontCombo:
+      if (HIWORD(wParam) == CBN_SELCHANGE) FontChosen(dialog, *state);
+      return TRUE;
+    case IDOK:
+      Accept(dialog, *state);
+      EndDialog(dialog, kOk);
+      return TRUE;
+    case IDCANCEL: EndDialog(dialog, kCancel); return TRUE;
+    default: return FALSE;
+  }
+}
+
+void PaintSample(HWND sample, HDC dc, const TypeBoxState& state) {
+  RECT client{};
+  GetClientRect(sample, &client);
+  PatBlt(dc, 0, 0, client.right, client.bottom, WHITENESS);
+  if (state.ctx == 0) return;
+  const int16_t ctx = state.ctx;
+  VX_AUTOSETUP(ctx, sample, dc, 0, 0, 0, nullptr, 0, 0);
+  const std::string& font = state.params.font;
+  VX_FINDFONTSETFONT(ctx, font.data(), static_cast<int16_t>(font.size()));
+  Matrix matrix{};
+  VX_CURRENTFONTMATRIX(ctx, &matrix);
+  matrix = ShapedFontMatrix(ctx, matrix, state.params.shape);
+  VX_SETFONTMATRIX(ctx, &matrix);
+  VX_SCALEFONT(ctx, client.bottom / 2.0);
+  VX_MOVETO(ctx, client.right / 10.0, client.bottom / 4.0);
+  VX_SETGRAY(ctx, 0.0, 0);
+  VX_SHOW(ctx, dc, kSampleText, static_cast<int16_t>(sizeof kSampleText - 1));
+}
+
+// The sample's class, unless the start-up registered it already.
+void RegisterSampleClass(HINSTANCE module) {
+  const std::string name = EditorString(resources::kTypeSampleClassName);
+  WNDCLASS known;
+  if (GetClassInfo(module, name.c_str(), &known)) return;
+  WNDCLASS wc;
+  wc.lpfnWndProc = TypeSampleProc;
+  wc.hInstance = module;
+  wc.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
+  wc.hbrBackground = HBRUSH{GetStockObject(WHITE_BRUSH)};
+  wc.lpszClassName = name.c_str();
+  RegisterClass(&wc);
+}
+
+}  // namespace
+
+double StepTypeValue(TypeValue which, double value, WORD code, int position, bool high) {
+  const BarRow& row = RowOf(which);
+  const double r = row.finer && high ? 10 : 1;
+  double step = 0;
+  switch (code) {
+    case SB_LINEUP: step = -row.line / r; break;
+    case SB_LINEDOWN: step = row.line / r; break;
+    case SB_PAGEUP: step = -row.page / r; break;
+    case SB_PAGEDOWN: step = row.page / r; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return static_cast<double>(position) / kPositionsPerUnit;
+    default: return value;
+  }
+  return std::clamp(value + step, row.low, row.high);
+}
+
+std::string TypeValueText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return std::string(text) == "-0.0" ? "0.0" : text;
+}
+
+int RunTypeBox(HWND owner, BlockBytes effect) {
+  using namespace effect_field;
+  TypeBoxState state;
+  state.params = {ReadText(effect, kEffectFont), ReadText(effect, kText), ReadGlyphShape(effect)};
+  if (VX_START(&state.ctx) != 0) state.ctx = 0;
+  RegisterSampleClass(EditorModule());
+  const int result = DialogBoxParam(EditorModule(), resources::kTypeBoxTemplate, owner, TypeBoxProc,
+                                    reinterpret_cast<LPARAM>(&state));
+  if (state.ctx != 0) VX_QUIT(&state.ctx);
+  if (result != kOk) return kCancel;
+  WriteText(effect, kEffectFont, state.params.font);
+  WriteText(effect, kText, state.params.text);
+  WriteReal(effect, kScaleY, state.params.shape.scaleY);
+  WriteReal(effect, kSkewX, state.params.shape.skewX);
+  WriteReal(effect, kSkewY, state.params.shape.skewY);
+  WriteReal(effect, kRotate, state.params.shape.rotate);
+  return kOk;
+}
+
+LRESULT TypeSampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  if (const TypeBoxState* state = StateOf(GetParent(window))) PaintSample(window, dc, *state);
+  EndPaint(window, &ps);
+  return 0;
+}
+
+}  // namespace editor
