@@ -48,6 +48,7 @@ ClipRegion MakeClipRegion(EngineContext& c) {
     plat::DeleteObject(part);
     first = false;
   }
+  if (made.region) plat::GetRgnBox(made.region, &made.box);
   return made;
 }
 

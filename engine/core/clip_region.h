@@ -18,7 +18,8 @@ plat::RECT BandBox(plat::RECT r, int lo, int hi);
 // The current level's clip region: the pixels every segment of the clip path covers
 // when filled with its rule, as the level's flatness and coordinate limits give them.
 struct ClipRegion {
-  plat::HRGN region;  // owned by the context; 0 when it could not be made
+  plat::HRGN region;     // owned by the context; 0 when it could not be made
+  plat::RECT box{};      // the region's box
   plat::RECT bandBox{};  // the segments' boxes widened to multiples of 8, in common
 };
 

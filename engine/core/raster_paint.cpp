@@ -113,15 +113,23 @@ class ClippedDc {
 
 // Paints rows [top, bottom) of the area inside the clip region, with the brush pattern
 // anchored where a band of the area starting at row top has it.
+void PaintInside(plat::HDC dc, plat::HRGN inside, int orgX, int orgY, const PolygonList& path, const PaintJob& job) {
+  plat::SelectClipRgn(dc, inside);
+  plat::SetBrushOrg(dc, orgX, orgY);
+  DrawInColor(dc, path, job);
+}
+
 void PaintRowsInside(plat::HDC dc, plat::HRGN clip, const plat::RECT& area, int top, int bottom,
                      const PolygonList& path, const PaintJob& job) {
   const plat::HRGN inside = plat::CreateRectRgn(area.left, top, area.right, bottom);
   if (!inside) return;
   plat::CombineRgn(inside, inside, clip, plat::RGN_AND);
-  plat::SelectClipRgn(dc, inside);
+  PaintInside(dc, inside, area.left + area.left % kBandAlign, top + top % kBandAlign, path, job);
   plat::DeleteObject(inside);
-  plat::SetBrushOrg(dc, area.left + area.left % kBandAlign, top + top % kBandAlign);
-  DrawInColor(dc, path, job);
+}
+
+bool Contains(const plat::RECT& outer, const plat::RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
 // Brushes have patterns only on monochrome surfaces (dithers); elsewhere they are solid.
@@ -151,7 +159,14 @@ void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, c
   const int rows = BandHeight(g, dc, width, height);
   const ClippedDc restore(dc);
   if (rows % kBandAlign == 0 || job.mode == PaintMode::kStroke || !HasPatternedBrushes(dc)) {
-    PaintRowsInside(dc, clip.region, area, area.top, area.bottom, path, job);
+    // Where all the shape can reach inside the clip region lies within the area, the
+    // region itself clips.
+    const int reach = margin + job.penWidth / 32 + 1;
+    if (Contains(area, IntersectRects(PolygonBounds(path, reach), clip.box))) {
+      PaintInside(dc, clip.region, area.left + area.left % kBandAlign, area.top + area.top % kBandAlign, path, job);
+    } else {
+      PaintRowsInside(dc, clip.region, area, area.top, area.bottom, path, job);
+    }
     return;
   }
   for (int top = area.top; top < area.bottom; top += rows)

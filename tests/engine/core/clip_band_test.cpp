@@ -206,6 +206,24 @@ const Shape kShapes[] = {
        BandPaint(c, dc, job);
        VX_NEWPATH(ctx);
      }},
+    {"small fill and stroke within the page", [](int16_t ctx, plat::HDC dc, bool reference, vx::EngineContext& c) {
+       VX_SETRGBCOLOR(ctx, 0.3, 0.6, 0.9, 0);
+       VX_SETLINEWIDTH(ctx, 4);
+       for (const bool stroke : {false, true}) {
+         VX_MOVETO(ctx, 20, 12);
+         VX_LINETO(ctx, 47, 58);
+         VX_LINETO(ctx, 66, 25);
+         VX_CLOSEPATH(ctx);
+         if (!reference) {
+           stroke ? VX_STROKE(ctx, dc) : VX_FILL(ctx, dc);
+           continue;
+         }
+         vx::PaintJob job = Job(stroke ? vx::PaintMode::kStroke : vx::PaintMode::kFill, plat::RGB(77, 153, 230));
+         job.penWidth = stroke ? 4 : 0;
+         BandPaint(c, dc, job);
+         VX_NEWPATH(ctx);
+       }
+     }},
     {"wide stroke", [](int16_t ctx, plat::HDC dc, bool reference, vx::EngineContext& c) {
        VX_SETRGBCOLOR(ctx, 0.8, 0.1, 0.5, 0);
        VX_SETLINEWIDTH(ctx, 5);
