@@ -21,7 +21,7 @@
 #include "framework/colors.h"
 #include "plat/kernel.h"
 #include "render/handlers.h"
-#include "mixed_shapes.h"
+#include "mixed_objects.h"
 #include "report.h"
 
 extern char** environ;
@@ -33,24 +33,6 @@ using namespace editor;
 constexpr int64_t kSizes[] = {100, 1000, 10000};
 constexpr int kDpi = 300;
 constexpr int kPageWidth = 792, kPageHeight = 612;  // Letter, landscape
-const ColorStruct kFillColor{0, 0.4, 1, 0, kModelRgb, kRangeUnit};
-
-// Object k: lines, curves, filled Squares, circles and filled closed paths with a
-// black stroke 1 point wide, spread over the page.
-ObjectRecord MixedObject(int64_t k) {
-  ObjectRecord object;
-  object.strokeType = 1;
-  SetStrokeDefaults(1, object.stroke, ColorSettings{});
-  const double x = 20 + static_cast<double>(k % 60) * 12.5, y = 20 + static_cast<double>(k / 60 % 45) * 12.5;
-  const auto shape = static_cast<bench::MixedShape>(k % 5);
-  bench::MakeMixedShape(object.path, shape, x, y);
-  if (shape == bench::MixedShape::kSquare || shape == bench::MixedShape::kPolygon) {
-    object.fillType = 1;
-    SetFillDefaults(1, object.fill, ColorSettings{});
-    WriteColor(object.fill, 2, kFillColor);
-  }
-  return object;
-}
 
 // The same object as an SVG path in page points, y down.
 std::string SvgPath(const ObjectRecord& object) {
@@ -113,7 +95,7 @@ const Drawing& DrawingOf(int64_t objects) {
   svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kPageWidth << "pt\" height=\"" << kPageHeight
       << "pt\" viewBox=\"0 0 " << kPageWidth << " " << kPageHeight << "\">\n";
   for (int64_t k = 0; k < objects; ++k) {
-    const ObjectRecord object = MixedObject(k);
+    const ObjectRecord object = bench::MixedObject(k);
     if (!AddObject(doc, object)) std::abort();
     svg << SvgPath(object);
   }

@@ -1,8 +1,10 @@
 #include "desktop.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
+#include "batch/command_line.h"
 #include "editor/shell/startup.h"
 #include "qt_backend.h"
 
@@ -33,6 +35,15 @@ int RunDesktop(int argc, char** argv) {
   int qtArgc = 1;
   plat::qt::StartBackend(qtArgc, argv);
   const int code = RunEditor(RealSystem(), document, closeWhenIdle);
+  plat::qt::StopBackend();
+  return code;
+}
+
+int RunPrinting(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qtArgc = 1;
+  plat::qt::StartBackend(qtArgc, argv);
+  const int code = RunCommandLine(argc, argv);
   plat::qt::StopBackend();
   return code;
 }

@@ -7,5 +7,8 @@ namespace editor {
 bool WantsDesktop(int argc, const char* const* argv);
 // Starts the window system's backend and runs the editor: the program's exit code.
 int RunDesktop(int argc, char** argv);
+// Runs "glyphwin --print ..." with the backend started off screen (Qt makes the PDF
+// pages of raster printers): the command's exit code.
+int RunPrinting(int argc, char** argv);
 
 }  // namespace editor

@@ -4,5 +4,6 @@
 
 int main(int argc, char** argv) {
   if (editor::WantsDesktop(argc, argv)) return editor::RunDesktop(argc, argv);
+  if (editor::WantsPrinting(argc, argv)) return editor::RunPrinting(argc, argv);
   return editor::RunCommandLine(argc, argv);
 }

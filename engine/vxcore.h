@@ -37,6 +37,7 @@ static const int16_t VX_ERR_NOSLOT = -10;   // all 256 context slots in use
 static const int16_t VX_ERR_RESTORE = -12;  // restore below level 1
 static const int16_t VX_ERR_EPSFILE = -14;
 static const int16_t VX_ERR_NOFONT = -15;  // the default font has no usable kind
+static const int16_t VX_ERR_PASSTHROUGH = -17;  // the printer refused a pass-through packet
 
 // ---- Colour models and fill rules ------------------------------------------------
 
@@ -232,8 +233,12 @@ typedef int16_t (*VxAbortProc)(plat::HDC dc, int16_t code);
 // 1 a PostScript printer taking EPS through pass-through, 2 a raster device taking
 // bitmaps, 3 neither; offset := the printable area's offset (x, y).
 VX_EXPORT int16_t VX_GETPRINTERTYPE(plat::HDC dc, int16_t* offset);
-// Sends the file to the printer line by line, without "showpage" tokens and character 4.
-VX_EXPORT void VX_PASSTHROUGHEPSFILE(int16_t ctx, plat::HDC dc, const char* fileName, VxAbortProc abortProc);
+// Sends the file to the printer line by line, without "showpage" tokens and character 4:
+// VX_OK when all of it went, VX_PASSTHROUGH_STOPPED when the abort procedure answered 0,
+// VX_ERR_EPSFILE when the file could not be read, VX_ERR_PASSTHROUGH when the printer
+// refused a packet.
+static const int16_t VX_PASSTHROUGH_STOPPED = 1;
+VX_EXPORT int16_t VX_PASSTHROUGHEPSFILE(int16_t ctx, plat::HDC dc, const char* fileName, VxAbortProc abortProc);
 // Switches the driver's EPS printing on or off: 1 when it accepted.
 VX_EXPORT int16_t VX_EPSPASSTHROUGHSETUP(int16_t ctx, plat::HDC dc);
 VX_EXPORT int16_t VX_EPSPASSTHROUGHSHUTDOWN(int16_t ctx, plat::HDC dc);

@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev libcairo2-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool xclip desktop-file-utils
+  libcups2-dev cups
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "batch/document_export.h"
+#include "editor/interchange/printing.h"
 
 namespace editor {
 
@@ -27,13 +28,16 @@ constexpr ExportVerb kVerbs[] = {
     {"--export-pdf", ExportKind::kPdf, false, false, false},
 };
 
+constexpr std::string_view kPrintVerb = "--print";
+
 int Usage() {
   std::fprintf(stderr,
                "usage: glyphwin [DOC.gyf]\n"
                "       glyphwin --export-plx DOC.gyf OUT.plx [--print-file]\n"
                "       glyphwin --export-bmp DOC.gyf OUT.bmp [--dpi N] [--mono]\n"
                "       glyphwin --export-png DOC.gyf OUT.png [--dpi N]\n"
-               "       glyphwin --export-pdf DOC.gyf OUT.pdf\n");
+               "       glyphwin --export-pdf DOC.gyf OUT.pdf\n"
+               "       glyphwin --print DOC.gyf [--printer NAME] [--compatible]\n");
   return 2;
 }
 
@@ -65,9 +69,31 @@ bool ParseOptions(const ExportVerb& verb, int argc, const char* const* argv, Doc
   return true;
 }
 
+// glyphwin --print DOC.gyf [--printer NAME] [--compatible].
+int Print(int argc, const char* const* argv) {
+  std::string printer;
+  int16_t mode = kFastPrint;
+  for (int i = 3; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--printer" && i + 1 < argc)
+      printer = argv[++i];
+    else if (option == "--compatible")
+      mode = kCompatiblePrint;
+    else
+      return Usage();
+  }
+  const std::string message = PrintDocumentFile(argv[2], printer, mode);
+  if (message.empty()) return 0;
+  std::fprintf(stderr, "glyphwin: %s: %s\n", argv[2], message.c_str());
+  return 1;
+}
+
 }  // namespace
 
+bool WantsPrinting(int argc, const char* const* argv) { return argc >= 3 && std::string_view(argv[1]) == kPrintVerb; }
+
 int RunCommandLine(int argc, const char* const* argv) {
+  if (WantsPrinting(argc, argv)) return Print(argc, argv);
   const ExportVerb* verb = argc >= 4 ? FindVerb(argv[1]) : nullptr;
   if (!verb) return Usage();
   DocumentExport request;

@@ -4,9 +4,11 @@
 #include "document/document_file.h"
 #include "editor/interchange/bitmap_export.h"
 #include "editor/interchange/plexa_export.h"
+#include "editor/interchange/printing.h"
 #include "framework/editor_module.h"
 #include "editor/shell/editor_state.h"
 #include "editor/shell/settings.h"
+#include "plat/print.h"
 #include "plat/surface.h"
 #include "render/handlers.h"
 #include "render/page_render.h"
@@ -82,6 +84,27 @@ bool LoadExportDocument(DocumentState& doc, int16_t ctx, const std::string& path
   char font[kFontNameChars + 1] = {};
   VX_CURRENTFONT(ctx, font, static_cast<int16_t>(sizeof font));
   return LoadDocument(doc, path, LoadedObjectDefaults(font));
+}
+
+std::string PrintDocumentFile(const std::string& document, const std::string& printer, int16_t printMode) {
+  OpenDocument open;
+  if (!open.started) return EditorString(res::kWorkFileError);
+  EngineContext engine;
+  if (!engine.started) return EditorString(res::kEngineError);
+  if (!LoadExportDocument(open.doc, engine.ctx, document)) return EditorString(res::kBadFileLoad);
+  const std::string chosen = printer.empty() ? plat::DefaultPrinterName() : printer;
+  if (chosen.empty()) return kPrintCancelled;
+  plat::SetPresetPrinter(chosen);
+  PrintRequest request;
+  request.ctx = engine.ctx;
+  request.printMode = printMode;
+  request.page = open.doc.page;
+  request.printSetflat = ReadSetting(EditorModule(), SettingKey::kPrintSetflat);
+  request.documentFile = document;
+  request.showMessages = false;
+  const PrintOutcome outcome = PrintDocument(request, open.doc);
+  plat::SetPresetPrinter("");
+  return outcome.printed ? "" : outcome.message.empty() ? kPrintCancelled : outcome.message;
 }
 
 std::string ExportDocument(const DocumentExport& request) {

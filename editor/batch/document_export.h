@@ -27,6 +27,11 @@ struct DocumentExport {
 // success, else the message (the editor's own text); no partial output is ever left.
 std::string ExportDocument(const DocumentExport& request);
 
+// Loads the document and prints it on the printer (a CUPS destination or address, or
+// file:OUT.ps / file:OUT.pdf; empty: the print service's default) without a window:
+// "" when the job was handed over whole, else the print job's message.
+std::string PrintDocumentFile(const std::string& document, const std::string& printer, int16_t printMode);
+
 // Loads a document for an export as the editor opens one, the engine context's current
 // font standing for the editor's.
 bool LoadExportDocument(DocumentState& doc, int16_t ctx, const std::string& path);

@@ -1,5 +1,6 @@
 #include "editor/interchange/bitmap_export.h"
 
+#include "editor/interchange/device_range.h"
 #include "editor/interchange/export_scope.h"
 #include "plat/gdi.h"
 #include "plat/user.h"
@@ -10,27 +11,6 @@
 namespace editor {
 
 namespace {
-
-// Device coordinates of sides up to 32,000 pixels.
-constexpr int16_t kExportDeviceRange = 32000;
-
-// The engine's device range, widened while the page renders.
-class WideDeviceRange {
- public:
-  explicit WideDeviceRange(int16_t ctx) : ctx_(ctx), min_(VX_GETMININT(ctx)), max_(VX_GETMAXINT(ctx)) {
-    VX_SETMININT(ctx_, -kExportDeviceRange);
-    VX_SETMAXINT(ctx_, kExportDeviceRange);
-  }
-  ~WideDeviceRange() {
-    VX_SETMININT(ctx_, min_);
-    VX_SETMAXINT(ctx_, max_);
-  }
-  WideDeviceRange(const WideDeviceRange&) = delete;
-  WideDeviceRange& operator=(const WideDeviceRange&) = delete;
-
- private:
-  int16_t ctx_, min_, max_;
-};
 
 bool RenderInto(const BitmapExport& job, DocumentState& doc, const PageBitmap& bitmap) {
   const WideDeviceRange range(job.ctx);

@@ -40,7 +40,7 @@ IntRect PlexaPageRect(const PageLayout& page) {
 }
 
 bool WritePlexaObjects(int16_t ctx, plat::HDC dc, DocumentState& doc, int16_t printSetflat, bool flatnessLines,
-                       const IntRect& page) {
+                       const IntRect& page, VxAbortProc abort, plat::HDC abortDc) {
   Matrix ctm;
   VX_CURRENTMATRIX(ctx, &ctm);
   const std::string opening = OpeningFlatnessLine(printSetflat);
@@ -55,6 +55,7 @@ bool WritePlexaObjects(int16_t ctx, plat::HDC dc, DocumentState& doc, int16_t pr
     if (object.path.count > 0) RenderObject(RenderTarget{ctx, dc}, object, nullptr);
     VX_SETFLAT(ctx, flatness);
     if (flatnessLines) VX_COMMENT(ctx, kClosingFlatnessLine);
+    if (abort && abort(abortDc, 0) == 0) return false;
   }
   return true;
 }

@@ -22,8 +22,10 @@ IntRect PlexaPageRect(const PageLayout& page);
 // with the context's present matrix, clipped to page, at the print flatness; with
 // flatnessLines each object is framed by the two flatness lines. An object that
 // cannot be read is left out. The current object and its buffers are not touched.
+// With an abort procedure it is called with abortDc after each object, and an answer of
+// 0 stops the walk: the result is then false.
 bool WritePlexaObjects(int16_t ctx, plat::HDC dc, DocumentState& doc, int16_t printSetflat, bool flatnessLines,
-                       const IntRect& page);
+                       const IntRect& page, VxAbortProc abort = nullptr, plat::HDC abortDc = plat::HDC{});
 
 struct PlexaExport {
   int16_t ctx = 0;

@@ -12,6 +12,7 @@
 #include "editor/shell/layout.h"
 #include "editor/shell/main_window.h"
 #include "editor/shell/view_windows.h"
+#include "editor/shell/print_command.h"
 #include "resources/editor/dialogs.h"
 #include "resources/editor/menus.h"
 #include "resources/editor/strings.h"
@@ -36,6 +37,7 @@ struct CommandRow {
 constexpr CommandRow kCommands[] = {
     {cmd::kNew, cmd::kSaveAs, OnFileCommand},
     {cmd::kExportPlexa, cmd::kExportPlexa, OnExportCommand},
+    {cmd::kPrint, cmd::kPrint, OnPrintCommand},
     {cmd::kPageSetup, cmd::kExit, OnFileCommand},
     {cmd::kBitmapToFile, cmd::kBitmapToClipboard, OnExportCommand},
     {cmd::kUndo, cmd::kUndo, OnEditCommand},

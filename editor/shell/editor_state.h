@@ -33,6 +33,7 @@ struct EditorState {
   bool firstPaint = false;
   MessageText message;
   bool printing = false;
+  bool endSessionOwed = false;  // the session ended while a print job ran
   bool epsOutput = false;  // while a Plexa export runs: images are made on the screen's context
   Settings settings;
   ViewState view;

@@ -172,8 +172,9 @@ LRESULT Command(EditorState& s, HWND window, WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   const CommandHandler handler = FindCommand(id);
   if (!handler) return DefWindowProc(window, WM_COMMAND, wParam, lParam);
-  // Greying is not the only guard: a key or a posted command is refused here alike.
-  if (CommandAvailable(s, id)) handler(s, id);
+  // Greying is not the only guard: a key or a posted command is refused here alike, and
+  // nothing runs beside a print job.
+  if (!s.printing && CommandAvailable(s, id)) handler(s, id);
   return 0;
 }
 
@@ -217,7 +218,10 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return DefWindowProc(window, message, wParam, lParam);
     case WM_QUERYENDSESSION: return AskSaveChanges(s) ? TRUE : FALSE;
     case WM_ENDSESSION:
-      if (wParam) ShutDownEditor();  // the state is gone from here on
+      if (wParam && s.printing)
+        s.endSessionOwed = true;  // the print job still uses the state
+      else if (wParam)
+        ShutDownEditor();  // the state is gone from here on
       return 0;
     case WM_HSCROLL:
     case WM_VSCROLL: Scroll(s, message, wParam); return 0;

@@ -102,24 +102,30 @@ int16_t VX_GETPRINTERTYPE(plat::HDC dc, int16_t* offset) {
   return type;
 }
 
-void VX_PASSTHROUGHEPSFILE(int16_t ctx, plat::HDC dc, const char* fileName, VxAbortProc abortProc) {
+int16_t VX_PASSTHROUGHEPSFILE(int16_t ctx, plat::HDC dc, const char* fileName, VxAbortProc abortProc) {
   EngineContext* c = ContextOf(ctx);
-  if (!c || !fileName || EpsActive(*c)) return;
+  if (!c) return VX_ERR_NOCONTEXT;
+  if (!fileName || EpsActive(*c)) return VX_ERR_EPSFILE;
   plat::TextFile file;
   if (AllocateLocked(plat::GMEM_MOVEABLE | plat::GMEM_ZEROINIT, kReadBufferBytes, &c->EpsFileBuffer) == VX_OK)
     plat::TextSetBuffer(file, static_cast<char*>(c->EpsFileBuffer.data), kReadBufferBytes);
+  int16_t result = VX_ERR_EPSFILE;
   if (plat::TextReset(file, fileName)) {
+    result = VX_OK;
     char line[plat::kTextLineMax + 1];
     int length = 0;
-    // The end of the file and a read error both end the transfer.
-    while ((length = plat::TextReadLine(file, line)) >= 0) {
+    // The end of the file and a read error both end the transfer; TextClose tells them apart.
+    while (result == VX_OK && (length = plat::TextReadLine(file, line)) >= 0) {
       const std::vector<uint8_t> packet = Packet(PrintableLine(line, length));
-      plat::Escape(dc, plat::PASSTHROUGH, static_cast<int>(packet.size()), packet.data(), nullptr);
-      if (abortProc && abortProc(dc, 0) == 0) break;
+      if (plat::Escape(dc, plat::PASSTHROUGH, static_cast<int>(packet.size()), packet.data(), nullptr) <= 0)
+        result = VX_ERR_PASSTHROUGH;
+      else if (abortProc && abortProc(dc, 0) == 0)
+        result = VX_PASSTHROUGH_STOPPED;
     }
-    plat::TextClose(file);
+    if (!plat::TextClose(file) && result == VX_OK) result = VX_ERR_EPSFILE;
   }
   if (c->EpsFileBuffer.data) FreeLocked(&c->EpsFileBuffer);
+  return result;
 }
 
 int16_t VX_EPSPASSTHROUGHSETUP(int16_t, plat::HDC dc) { return EpsPrinting(dc, 1); }

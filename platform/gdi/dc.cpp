@@ -129,6 +129,28 @@ HFONT SelectedFont(HDC handle) {
   return dc ? dc->font : HFONT{};
 }
 
+namespace {
+PrinterReleaseHook& ReleaseHook() {
+  static PrinterReleaseHook hook = nullptr;
+  return hook;
+}
+unsigned& ArmedFailures() {
+  static unsigned armed = 0;
+  return armed;
+}
+}  // namespace
+
+void SetPrinterReleaseHook(PrinterReleaseHook hook) { ReleaseHook() = hook; }
+
+void ArmFailure(ArmedFailure failure) { ArmedFailures() |= static_cast<unsigned>(failure); }
+
+bool TakeFailure(ArmedFailure failure) {
+  const unsigned bit = static_cast<unsigned>(failure);
+  if (!(ArmedFailures() & bit)) return false;
+  ArmedFailures() &= ~bit;
+  return true;
+}
+
 RECT EffectiveClip(const DeviceContext& dc) {
   if (!dc.surface) return RECT{};
   const RECT b = dc.surface->bounds();
@@ -159,6 +181,14 @@ HDC CreateCompatibleDC(HDC reference) {
   return gdi::Insert(std::move(dc));
 }
 
+BOOL SetViewportOrgEx(HDC handle, int x, int y, POINT* previous) {
+  DeviceContext* dc = FindDC(handle);
+  if (!dc) return FALSE;
+  if (previous) *previous = dc->origin;
+  dc->origin = POINT{x, y};
+  return TRUE;
+}
+
 int GetClipBox(HDC handle, RECT* rect) {
   const DeviceContext* dc = FindDC(handle);
   if (!dc || !dc->surface || !rect) return 0;
@@ -172,6 +202,11 @@ int GetClipBox(HDC handle, RECT* rect) {
 BOOL DeleteDC(HDC handle) {
   DeviceContext* dc = FindDC(handle);
   if (!dc) return FALSE;
+  if (dc->kind == DcKind::Printer && gdi::ReleaseHook()) {
+    gdi::ReleaseHook()(handle);
+    dc = FindDC(handle);
+    if (!dc) return FALSE;
+  }
   if (gdi::GdiObject* bitmap = gdi::FindObject(dc->bitmap); bitmap && bitmap->stockIndex < 0) {
     bitmap->selectedInto = HDC{};
     --bitmap->selections;

@@ -51,4 +51,14 @@ HFONT SelectedFont(HDC dc);
 // The clip area actually in force: the clip within the surface bounds.
 RECT EffectiveClip(const DeviceContext& dc);
 
+// Called by DeleteDC for every printer DC before it goes (the printing layer's clean-up).
+using PrinterReleaseHook = void (*)(HDC dc);
+void SetPrinterReleaseHook(PrinterReleaseHook hook);
+
+// One-shot failures armed by a test's printer: the next call of the kind answers 0.
+enum class ArmedFailure : unsigned { kGetDIBits = 1u << 0, kStretchDIBits = 1u << 1 };
+void ArmFailure(ArmedFailure failure);
+// True (and disarmed) when the failure was armed.
+bool TakeFailure(ArmedFailure failure);
+
 }  // namespace plat::gdi

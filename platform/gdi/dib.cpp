@@ -6,6 +6,7 @@
 #include <new>
 
 #include "gdi/blit.h"
+#include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "gdi/palette.h"
 #include "plat/dib.h"
@@ -314,6 +315,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
   }
   gdi::WriteColorTable(p, headerBytes, core, bitCount);
   if (!bits) return s->height;
+  if (gdi::TakeFailure(gdi::ArmedFailure::kGetDIBits)) return 0;
   const UINT height = static_cast<UINT>(s->height);
   if (start >= height) return 0;
   const UINT count = std::min(lines, height - start);
@@ -346,6 +348,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, i
   gdi::Target t;
   gdi::DibFormat format;
   if (!gdi::OpenTarget(dc, t) || !bits || !gdi::ParseDib(info, format) || usage != DIB_RGB_COLORS) return 0;
+  if (gdi::TakeFailure(gdi::ArmedFailure::kStretchDIBits)) return 0;
   Surface source;
   source.width = format.width, source.height = format.height, source.depth = 24;
   try {

@@ -22,6 +22,7 @@
 #include "style.h"
 #include "view/backend.h"
 #include "view/view_api.h"
+#include "print_qt.h"
 #include "views.h"
 
 namespace plat::qt {
@@ -221,6 +222,7 @@ bool StartBackend(int& argc, char** argv) {
     SetScreenProfile(MakeDisplayProfile(screen->geometry().width(), screen->geometry().height(),
                                         static_cast<int>(screen->logicalDotsPerInch() + 0.5), 24));
   view::Install(&kQtBackend);
+  InstallQtPrinting();
   static bool sessionConnected = false;
   if (!sessionConnected) {
     sessionConnected = true;
@@ -233,6 +235,7 @@ bool StartBackend(int& argc, char** argv) {
 
 void StopBackend() {
   view::Install(nullptr);
+  RemoveQtPrinting();
   State& state = TheState();
   std::vector<QWidget*> roots;
   for (auto& [id, widget] : state.views)

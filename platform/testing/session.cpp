@@ -4,6 +4,7 @@
 
 #include "kernel/descriptors.h"
 #include "plat/kernel.h"
+#include "print/print_backend.h"
 #include "user/pixels.h"
 #include "user/state.h"
 #include "view/null_backend.h"
@@ -40,6 +41,13 @@ Session::Session() : savedScreen_(GetScreenProfile()) {
     popups_.pop_front();
     return id;
   });
+  print::SetPrinterHook([this](VirtualPrinter** printer) {
+    printerRequests_++;
+    if (printers_.empty()) return false;
+    *printer = printers_.front();
+    printers_.pop_front();
+    return *printer != nullptr;
+  });
   view::SetFileChooser([this](const view::FileRequest& request, std::string* path) {
     fileRequests_.push_back(request);
     if (files_.empty() || !files_.front()) {
@@ -58,6 +66,7 @@ Session::~Session() {
   view::SetPopupChooser(nullptr);
   view::SetFileChooser(nullptr);
   view::SetBeepListener(nullptr);
+  print::SetPrinterHook(nullptr);
   SetClockSource(nullptr);
   SetCloseHook(nullptr);
   SetScreenProfile(savedScreen_);
@@ -141,6 +150,7 @@ bool Session::WindowAllowed(const char* className) {
 void Session::choosePopup(UINT id) { popups_.push_back(id); }
 void Session::nextOpenFile(const std::string& path) { files_.push_back(path); }
 void Session::nextSaveFile(const std::string& path) { files_.push_back(path); }
+void Session::choosePrinter(VirtualPrinter* printer) { printers_.push_back(printer); }
 void Session::cancelNextFile() { files_.push_back(std::nullopt); }
 void Session::answerMessageBox(int id) { answers_.push_back(id); }
 

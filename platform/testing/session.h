@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "plat/gdi.h"
+#include "plat/print.h"
 #include "plat/user.h"
 #include "view/backend.h"
 
@@ -77,6 +78,10 @@ class Session {
   void nextSaveFile(const std::string& path);
   void cancelNextFile();
   void answerMessageBox(int id);
+  // The next PrintDlg answers this printer (which must outlive its DC; its faults make
+  // single calls fail); null cancels it. Without one, PrintDlg is cancelled.
+  void choosePrinter(VirtualPrinter* printer);
+  int printerRequests() const { return printerRequests_; }
   const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
   const std::vector<view::FileRequest>& fileRequests() const { return fileRequests_; }
   const std::vector<UINT>& beeps() const { return beeps_; }
@@ -96,6 +101,8 @@ class Session {
   bool failingCloses_ = false;
   std::deque<std::optional<std::string>> files_;
   std::deque<int> answers_;
+  std::deque<VirtualPrinter*> printers_;
+  int printerRequests_ = 0;
   std::vector<MessageBoxRecord> boxes_;
   std::vector<view::FileRequest> fileRequests_;
   std::vector<UINT> beeps_;

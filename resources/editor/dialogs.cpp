@@ -166,6 +166,12 @@ const DialogItemTemplate kColorSelectorItems[] = {
     {IDCANCEL, "BUTTON", "&Cancel", kPush, 140, 76, 50, 14},
 };
 
+// ---- Printing ----------------------------------------------------------------------
+
+const DialogItemTemplate kAbortItems[] = {
+    {IDCANCEL, "BUTTON", "Cancel", kDefault, 47, 15, 47, 14},
+};
+
 // ---- Type ---------------------------------------------------------------------------
 
 const DialogItemTemplate kTypeBoxItems[] = {
@@ -208,6 +214,8 @@ const DialogTemplate kTemplates[] = {
     Dialog(color_list::kEditorTemplate, "Custom Color Creator", 200, 98, kColorEditorItems),
     Dialog(color_list::kSelectorTemplate, "Custom Color Selector", 200, 98, kColorSelectorItems),
     Dialog(kTypeBoxTemplate, "Select Font", 286, 146, kTypeBoxItems),
+    DialogTemplate{kAbortTemplate, "Glyphora - Printing", kGyDialogClass, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                   18, 18, 142, 33, kAbortItems, std::size(kAbortItems)},
 };
 
 }  // namespace

@@ -74,6 +74,9 @@ constexpr int kNew = 106;
 constexpr int kTitle = 107;
 }  // namespace color_list
 
+// ABORTDLG: the cancel dialog while printing; its one button is IDCANCEL.
+constexpr const char* kAbortTemplate = "ABORTDLG";
+
 // TYPEBOX: the text effects' font, text and glyph geometry, with a sample.
 constexpr const char* kTypeBoxTemplate = "TYPEBOX";
 namespace type_box {

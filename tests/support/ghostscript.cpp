@@ -75,13 +75,18 @@ bool ReadPpm(const std::string& bytes, GhostscriptPage& page) {
 }  // namespace
 
 GhostscriptPage RenderEpsWithGhostscript(const std::string& epsPath, int dpi) {
+  return RenderWithGhostscript(epsPath, dpi, true);
+}
+
+GhostscriptPage RenderWithGhostscript(const std::string& path, int dpi, bool epsCrop) {
   GhostscriptPage page;
   TempFolder folder;
   const std::string ppm = folder.file("page.ppm"), errors = folder.file("errors.txt");
-  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -dTextAlphaBits=1 -dGraphicsAlphaBits=1 "
+  const std::string command = std::string("gs -q -dSAFER -dBATCH -dNOPAUSE ") + (epsCrop ? "-dEPSCrop " : "") +
+                              "-dTextAlphaBits=1 -dGraphicsAlphaBits=1 "
                               "-dUseFastColor -sDEVICE=ppmraw -r" +
                               std::to_string(dpi) + " -sOutputFile='" + ppm + "' -c '0 0 .setfilladjust2' -f '" +
-                              epsPath + "' 2>'" + errors + "' >/dev/null";
+                              path + "' 2>'" + errors + "' >/dev/null";
   const int status = std::system(command.c_str());
   page.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   page.errors = ReadFileBytes(errors);

@@ -26,6 +26,8 @@ struct GhostscriptPage {
 // Renders the file cropped to its bounding box at dpi without antialiasing, with the
 // centre-of-pixel fill rule and plain (not colour-managed) colour conversions.
 GhostscriptPage RenderEpsWithGhostscript(const std::string& epsPath, int dpi);
+// The same for any PostScript file, its own page size kept unless epsCrop.
+GhostscriptPage RenderWithGhostscript(const std::string& path, int dpi, bool epsCrop);
 
 #define SKIP_WITHOUT_GHOSTSCRIPT()                                                         \
   do {                                                                                     \

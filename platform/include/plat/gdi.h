@@ -272,6 +272,9 @@ constexpr int SIMPLEREGION = 2;
 constexpr int COMPLEXREGION = 3;
 // The smallest rectangle around what drawing on dc can change, in its coordinates:
 // SIMPLEREGION, NULLREGION when nothing can change, 0 for a DC without pixels.
+// Moves the DC's logical origin: logical (0, 0) lands on device pixel (x, y) (a banded
+// printer's band, a strip of a page). The previous origin goes to previous when given.
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
 int GetClipBox(HDC dc, RECT* rect);
 
 // ---- Regions ----------------------------------------------------------------------------

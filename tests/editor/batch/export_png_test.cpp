@@ -103,7 +103,10 @@ TEST(ExportPng, FailuresSayWhyAndLeaveTheOutputAsItWas) {
       {"--export-png " + Quoted(good) + " " + Quoted(out) + " --dpi 7x", 2, "usage: glyphwin"},
       {"--export-png " + Quoted(good), 2, "usage: glyphwin"},
       {"--export-png", 2, "usage: glyphwin"},
-      {"--print " + Quoted(good), 2, "usage: glyphwin"},
+      {"--print", 2, "usage: glyphwin"},
+      {"--print " + Quoted(good) + " --printer", 2, "usage: glyphwin"},
+      {"--print " + Quoted(good) + " --printer " + Quoted("file:" + folder.file("no/such/folder.pdf")), 1,
+       "Init Print Failure"},
   };
   for (const Case& c : cases) {
     testing_support::WriteFileBytes(out, "the old picture");

@@ -20,6 +20,7 @@
 #include "framework/editor_module.h"
 #include "editor_fixture.h"
 #include "plat/kernel.h"
+#include "plat/print.h"
 #include "resources/editor/dialogs.h"
 #include "resources/editor/menus.h"
 #include "resources/editor/strings.h"
@@ -512,7 +513,7 @@ TEST_F(EditorCloseTest, GreyCommandsDoNothingByKeyOrByMessage) {
 }
 
 TEST_F(EditorCloseTest, CommandsWithoutAHandlerYetAreGrey) {
-  for (UINT id : {cmd::kPrint, cmd::kApply, cmd::kConstrain})
+  for (UINT id : {cmd::kApply, cmd::kConstrain})
     EXPECT_TRUE(menuState(id) & MF_GRAYED) << id;
 }
 
@@ -550,6 +551,34 @@ TEST_F(EditorCloseTest, TheColourListCommandsRunTheCreatorOnTheChosenList) {
   session.nextOpenFile(list);
   command(cmd::kModifyColorList);
   EXPECT_EQ(captions, (std::vector<std::string>{"> Click Here To Name Model <", "> Click Here To Name Model <"}));
+}
+
+TEST_F(EditorCloseTest, PrintSpoolsTheDocumentAndPutsTheFlagsBack) {
+  plat::VirtualPrinter printer = plat::RasterPrinter(72, 0);
+  session.choosePrinter(&printer);
+  ASSERT_FALSE(menuState(cmd::kPrint) & MF_GRAYED);
+  command(cmd::kPrint);
+  EXPECT_EQ(printer.jobsSent, 1);
+  EXPECT_EQ(printer.documentName, "GY-Win ");
+  EXPECT_EQ(printer.pages.size(), 1u);
+  EXPECT_FALSE(state().printing);
+  EXPECT_FALSE(state().epsOutput);
+  EXPECT_TRUE(IsWindowEnabled(mainWindow()));
+  EXPECT_TRUE(session.messageBoxes().empty());
+}
+
+TEST_F(EditorCloseTest, CommandsAndTheEndOfTheSessionWaitForThePrintJob) {
+  plat::VirtualPrinter printer = plat::RasterPrinter(72, 0);
+  session.choosePrinter(&printer);
+  const HWND main = mainWindow();
+  onDialog(editor::resources::kAbortTemplate, [&](HWND) {
+    session.post(main, WM_COMMAND, cmd::kDuplicate, 0);
+    session.post(main, WM_ENDSESSION, TRUE, 0);
+  });
+  command(cmd::kPrint);
+  EXPECT_EQ(printer.jobsSent, 1) << "the job ran to its end";
+  EXPECT_EQ(EditorPointer(), nullptr) << "the session's end came after it";
+  EXPECT_FALSE(IsWindow(main));
 }
 
 TEST_F(EditorCloseTest, AboutShowsTheEngineVersion) {

@@ -256,7 +256,7 @@ TEST_F(PassThrough, LinesAreSentWithoutShowpageTokensAndCharacterFour) {
   const std::string lines = "%!PS\r\n0 0 mt showpage\x04\r\n/showpage {} def showpages\r\n{showpage}\r\n" +
                             std::string(300, 'x') + "\r\nlast";
   testing_support::WriteFileBytes(path("in.eps"), lines);
-  VX_PASSTHROUGHEPSFILE(ctx_, printerDc_, path("in.eps").c_str(), Continue);
+  EXPECT_EQ(VX_PASSTHROUGHEPSFILE(ctx_, printerDc_, path("in.eps").c_str(), Continue), VX_OK);
   ASSERT_EQ(printer_.received.size(), 6u);
   EXPECT_EQ(printer_.received[0], "%!PS\r\n");
   EXPECT_EQ(printer_.received[1], "0 0 mt \r\n");
@@ -277,14 +277,22 @@ TEST_F(PassThrough, ALongFileNameIsUsedWhole) {
 
 TEST_F(PassThrough, AnAbortProcedureAnsweringZeroStopsAfterOnePacket) {
   testing_support::WriteFileBytes(path("in.eps"), "a\r\nb\r\nc\r\n");
-  VX_PASSTHROUGHEPSFILE(ctx_, printerDc_, path("in.eps").c_str(), StopAtOnce);
+  EXPECT_EQ(VX_PASSTHROUGHEPSFILE(ctx_, printerDc_, path("in.eps").c_str(), StopAtOnce), VX_PASSTHROUGH_STOPPED);
   EXPECT_EQ(printer_.received.size(), 1u);
+}
+
+TEST_F(PassThrough, APacketThePrinterRefusesEndsTheTransferWithAnError) {
+  testing_support::WriteFileBytes(path("in.eps"), "a\r\nb\r\nc\r\n");
+  printer_.faults = static_cast<unsigned>(plat::PrintFault::kPassThrough);
+  EXPECT_EQ(VX_PASSTHROUGHEPSFILE(ctx_, printerDc_, path("in.eps").c_str(), Continue), VX_ERR_PASSTHROUGH);
+  EXPECT_TRUE(printer_.received.empty());
+  EXPECT_EQ(context().EpsFileBuffer.data, nullptr);
 }
 
 TEST_F(PassThrough, AFileThatCannotBeReadSendsNothingAndEnds) {
   ::mkdir(path("folder").c_str(), 0755);
-  VX_PASSTHROUGHEPSFILE(ctx_, printerDc_, path("folder").c_str(), Continue);
-  VX_PASSTHROUGHEPSFILE(ctx_, printerDc_, path("missing.eps").c_str(), nullptr);
+  EXPECT_EQ(VX_PASSTHROUGHEPSFILE(ctx_, printerDc_, path("folder").c_str(), Continue), VX_ERR_EPSFILE);
+  EXPECT_EQ(VX_PASSTHROUGHEPSFILE(ctx_, printerDc_, path("missing.eps").c_str(), nullptr), VX_ERR_EPSFILE);
   EXPECT_TRUE(printer_.received.empty());
 }
 
@@ -320,19 +328,13 @@ TEST_P(PrinterType, Classifies) {
   plat::DeleteDC(dc);
 }
 
-plat::VirtualPrinter NonGraphic() {
-  plat::VirtualPrinter printer;
-  printer.kind = plat::PrinterKind::kNonGraphic;
-  printer.escapes = {plat::GETPRINTINGOFFSET};
-  return printer;
-}
 
 INSTANTIATE_TEST_SUITE_P(Table, PrinterType,
                          ::testing::Values(PrinterCase{"PostScript", plat::PostScriptPrinter, "PostScript", true, 1},
                                            PrinterCase{"LowerCase", plat::PostScriptPrinter, "a postscript level 2", true, 1},
                                            PrinterCase{"NoEpsPrinting", plat::PostScriptPrinter, "PostScript", false, 2},
-                                           PrinterCase{"Raster", plat::RasterPrinter, "Raster", true, 2},
-                                           PrinterCase{"Neither", NonGraphic, "Daisy wheel", true, 3}),
+                                           PrinterCase{"Raster", [] { return plat::RasterPrinter(); }, "Raster", true, 2},
+                                           PrinterCase{"Neither", plat::NonGraphicPrinter, "Daisy wheel", true, 3}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
