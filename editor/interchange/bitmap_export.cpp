@@ -51,11 +51,6 @@ bool WriteBmp(PageBitmap& bitmap, const std::string& path) {
   return written;
 }
 
-bool WritePng(const PageBitmap& bitmap, const std::string& path) {
-  const auto pixels = bitmap.pixels();
-  return pixels && ReplaceWithPng(*pixels, path);
-}
-
 bool PutOnClipboard(PageBitmap& bitmap, plat::HWND owner) {
   if (!plat::OpenClipboard(owner)) return false;
   const bool emptied = plat::EmptyClipboard() != plat::FALSE;
@@ -75,7 +70,7 @@ bool RenderPageBitmap(const BitmapExport& job, DocumentState& doc) {
   if (!bitmap.ready() || !RenderInto(job, doc, bitmap)) return false;
   switch (job.destination) {
     case BitmapDestination::kBmpFile: return WriteBmp(bitmap, job.path);
-    case BitmapDestination::kPngFile: return WritePng(bitmap, job.path);
+    case BitmapDestination::kPngFile: return bitmap.writePng(job.path);
     case BitmapDestination::kClipboard: return PutOnClipboard(bitmap, job.owner);
   }
   return false;

@@ -13,14 +13,8 @@ std::unique_ptr<plat::Surface> PageBitmap::pixels() const {
   return ready() ? plat::ReadBitmapPixels(dc(), memory_.bitmap()) : nullptr;
 }
 
-bool ReplaceWithPng(const plat::Surface& surface, const std::string& path) {
-  plat::ReplaceFile replace;
-  if (!plat::ReplaceBegin(replace, path.c_str())) return false;
-  if (!plat::WriteSurfacePng(surface, replace.sibling.c_str())) {
-    plat::ReplaceAbandon(replace);
-    return false;
-  }
-  return plat::ReplaceCommit(replace);
+bool PageBitmap::writePng(const std::string& path) const {
+  return ready() && plat::WriteBitmapPng(memory_.bitmap(), path.c_str());
 }
 
 }  // namespace editor

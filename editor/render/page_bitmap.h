@@ -21,6 +21,9 @@ class PageBitmap {
   BitmapSize size() const { return size_; }
   // The pixels as a 24-bit surface; null when they cannot be read.
   std::unique_ptr<plat::Surface> pixels() const;
+  // Writes the pixels as a PNG file that replaces path only once it is whole; false (an
+  // existing file untouched, nothing left behind) when it cannot be written.
+  bool writePng(const std::string& path) const;
   // Selects the bitmap out and hands it to the caller.
   plat::HBITMAP release() { return memory_.release(); }
 
@@ -28,9 +31,5 @@ class PageBitmap {
   BitmapSize size_;
   plat::MemoryBitmap memory_;
 };
-
-// Writes the surface as PNG beside path and renames it into place; false (an existing
-// file untouched, nothing left behind) when it cannot be written.
-bool ReplaceWithPng(const plat::Surface& surface, const std::string& path);
 
 }  // namespace editor

@@ -1,4 +1,6 @@
 // A memory DC with a bitmap of its own.
+#include <cerrno>
+
 #include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "plat/gdi.h"
@@ -16,6 +18,15 @@ std::unique_ptr<Surface> ReadBitmapPixels(HDC dc, HBITMAP bitmap) {
   surface->pixels = source->pixels;
   for (Pixel& p : surface->pixels) p &= 0xFFFFFFu;
   return surface;
+}
+
+bool WriteBitmapPng(HBITMAP bitmap, const char* path) {
+  const Surface* pixels = gdi::BitmapSurface(bitmap);
+  if (!pixels) {
+    errno = EINVAL;
+    return false;
+  }
+  return WriteSurfacePng(*pixels, path);
 }
 
 bool MemoryBitmap::open(HDC target, int width, int height, int depth) {

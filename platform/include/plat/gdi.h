@@ -366,6 +366,8 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, i
 // The bitmap's pixels as a 24-bit surface, read as a DIB through dc; null when they
 // cannot be read.
 std::unique_ptr<Surface> ReadBitmapPixels(HDC dc, HBITMAP bitmap);
+// Writes the bitmap's pixels as WriteSurfacePng does, reading them where they are.
+bool WriteBitmapPng(HBITMAP bitmap, const char* path);
 
 // The bitmap is compatible with target (0: the screen), or of depth bits per pixel when
 // depth is given; it stays selected until the DC and the bitmap are released with the

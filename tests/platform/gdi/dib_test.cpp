@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "canvas.h"
@@ -220,6 +222,63 @@ TEST(Png, ASurfaceIsWrittenAsRgb) {
   EXPECT_EQ(rgb[16], 0x20);
   EXPECT_EQ(rgb[17], 0x30);
   EXPECT_FALSE(WriteSurfacePng(*s, (folder.path() + "/missing/s.png").c_str()));
+}
+
+// The file's image data inflated by zlib itself, which checks the stream's own sum;
+// empty when the chunks do not hold one whole zlib stream of the expected size.
+std::vector<uint8_t> InflatedImageData(const std::string& file, size_t expected) {
+  std::string stream;
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(file[at + i])); };
+    const uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    if (file.compare(at + 4, 4, "IDAT") == 0) stream += file.substr(at + 8, length);
+    at += 12 + length;
+  }
+  std::vector<uint8_t> out(expected + 1);
+  uLongf size = static_cast<uLongf>(out.size());
+  const int result = uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(stream.data()),
+                                static_cast<uLong>(stream.size()));
+  if (result != Z_OK || size != expected) return {};
+  out.resize(size);
+  return out;
+}
+
+// The rows are deflated in bands at once; whatever the height, the bands must join into
+// one stream that gives back every pixel (the byte above the colour is not written).
+TEST(Png, EveryHeightComesBackPixelForPixel) {
+  testing_support::TempFolder folder;
+  const std::string path = folder.path() + "/h.png";
+  for (const int height : {1, 2, 63, 64, 65, 127, 128, 129, 513, 1031}) {
+    constexpr int kWidth = 37;
+    auto s = MakeSurface(kWidth, height, 24, RGB(255, 255, 255));
+    uint32_t noise = static_cast<uint32_t>(height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        noise = noise * 1103515245 + 12345;
+        // Flat runs and noise, each pixel with a byte above its colour.
+        const uint32_t colour = y % 3 == 0 ? 0x0066FF : noise >> 8 & 0xFFFFFF;
+        s->row(y)[x] = colour | (noise & 0xFF000000u);
+      }
+    ASSERT_TRUE(WriteSurfacePng(*s, path.c_str())) << height;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << height;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << height << ": " << image.message;
+    ASSERT_EQ(image.height, static_cast<png_uint_32>(height));
+    EXPECT_FALSE(InflatedImageData(testing_support::ReadFileBytes(path), static_cast<size_t>(height) * (1 + 3 * kWidth))
+                     .empty())
+        << height << ": not one whole zlib stream";
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const uint8_t* p = &rgb[static_cast<size_t>((y * kWidth + x) * 3)];
+        const uint32_t got = static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+        wrong += got != (s->row(y)[x] & 0xFFFFFF);
+      }
+    EXPECT_EQ(wrong, 0) << height;
+  }
 }
 
 TEST(Png, WritesReplaceTheirFileSafely) {
