@@ -26,12 +26,6 @@ constexpr double kNoneFlatness = 0.5;
 
 int16_t Length(std::string_view text) { return static_cast<int16_t>(text.size()); }
 
-template <typename Row>
-auto RendererOf(const HandlerTable<Row>& table, int code) -> decltype(Row::render) {
-  const Row* row = table.Find(code);
-  return row ? row->render : nullptr;
-}
-
 // The box 10 units inside the control, as a Square's five segments and frame.
 PathBlock SampleBox(const PathBlock& held, SampleExtent extent) {
   const double right = extent.x - kBoxInset, top = extent.y - kBoxInset;
