@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "editor/shell/settings.h"
@@ -44,6 +45,8 @@ struct InstallRun {
   const InstallSession* session;
   ObjectRecord object;  // the samples' own blocks: the document's are never touched
   bool started = false;
+  size_t pass = 0;
+  int code = 0;
 };
 
 struct FamilyPass {
@@ -125,18 +128,40 @@ void InstallSample(HWND dialog, InstallRun& run, const FamilyPass& pass, int cod
   DeleteObject(bitmap);
 }
 
-void RunInstallation(HWND dialog, InstallRun& run) {
-  SetCursor(LoadCursor(HINSTANCE{}, IDC_WAIT));
-  for (int id = 100; id < ids::kStrokeSample; ++id) Show(GetDlgItem(dialog, id));
-  // ImportGraphic, the last effect, needs a file and is not shown.
-  const FamilyPass passes[] = {
+// One sample a message, so that each is seen as it is drawn.
+constexpr UINT kDrawNextSample = WM_USER + 10;
+
+// ImportGraphic, the last effect, needs a file and is not shown.
+const FamilyPass* Passes(size_t* count) {
+  static const FamilyPass passes[] = {
       {Family::kStroke, ids::kStrokeSample, kInstallingStrokes, StrokeHandlers.TypeCount()},
       {Family::kFill, ids::kFillSample, kInstallingFills, FillHandlers.TypeCount()},
       {Family::kEffect, ids::kEffectSample, kInstallingEffects, EffectHandlers.TypeCount() - 1},
   };
-  for (const FamilyPass& pass : passes) {
-    Show(GetDlgItem(dialog, pass.control));
-    for (int code = 0; code <= pass.lastCode; ++code) InstallSample(dialog, run, pass, code);
+  *count = std::size(passes);
+  return passes;
+}
+
+void StartInstallation(HWND dialog, InstallRun& run) {
+  run.started = true;
+  SetCursor(LoadCursor(HINSTANCE{}, IDC_WAIT));
+  for (int id = 100; id < ids::kStrokeSample; ++id) Show(GetDlgItem(dialog, id));
+  PostMessage(dialog, kDrawNextSample, 0, 0);
+}
+
+void DrawNextSample(HWND dialog, InstallRun& run) {
+  size_t count = 0;
+  const FamilyPass* passes = Passes(&count);
+  const FamilyPass& pass = passes[run.pass];
+  if (run.code == 0) Show(GetDlgItem(dialog, pass.control));
+  InstallSample(dialog, run, pass, run.code);
+  if (++run.code > pass.lastCode) {
+    run.code = 0;
+    ++run.pass;
+  }
+  if (run.pass < count) {
+    PostMessage(dialog, kDrawNextSample, 0, 0);
+    return;
   }
   SetCursor(LoadCursor(HINSTANCE{}, IDC_ARROW));
   EndDialog(dialog, 1);
@@ -147,12 +172,10 @@ BOOL InstallProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
     SetProp(dialog, kSessionProp, reinterpret_cast<InstallRun*>(lParam));
     return FALSE;
   }
-  if (message != WM_PAINT) return FALSE;
   auto* run = static_cast<InstallRun*>(GetProp(dialog, kSessionProp));
-  if (run && !run->started) {
-    run->started = true;
-    RunInstallation(dialog, *run);
-  }
+  if (!run) return FALSE;
+  if (message == WM_PAINT && !run->started) StartInstallation(dialog, *run);
+  if (message == kDrawNextSample) DrawNextSample(dialog, *run);
   return FALSE;
 }
 
@@ -206,7 +229,7 @@ bool InstallPreviews(HWND owner, const InstallSession& session) {
   const bool needed = NeedsInstallation(session.folders);
   if (needed) {
     MakeDataFolder(session.folders);
-    InstallRun run{&session, {}, false};
+    InstallRun run{&session, {}};
     DialogBoxParam(EditorModule(), resources::kInstallTemplate, owner, InstallProc, reinterpret_cast<LPARAM>(&run));
     WriteDisplayNote(CurrentDisplay());
   }
