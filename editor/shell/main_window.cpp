@@ -110,12 +110,14 @@ void Relayout(EditorState& s, HWND window) {
   UpdateTitle(s);
 }
 
+// Laid out before the paint begins, so that what the children's moves uncover of this
+// window is erased by this paint rather than by a second one.
 void Paint(EditorState& s, HWND window) {
+  s.firstPaint = true;
+  Relayout(s, window);
   PAINTSTRUCT ps;
   BeginPaint(window, &ps);
   EndPaint(window, &ps);
-  s.firstPaint = true;
-  Relayout(s, window);
 }
 
 // ---- Scrolling ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Starting and quitting contexts, the graphics-state stack and the state setters.
 #include <cmath>
 
+#include "core/clip_region.h"
 #include "core/device.h"
 #include "core/eps.h"
 #include "core/library.h"
@@ -109,6 +110,7 @@ int16_t ReleaseContext(int16_t ctx, ContextSlot& slot) {
   c.MeasuringDevice = plat::HDC{};
   // An output that was never ended leaves its file as it was.
   if (EpsActive(c)) AbandonEpsOutput(c);
+  ReleaseClipRegions(c);
   if (FreeLocked(&c.GlyphBuffer) != VX_OK || FreeLocked(&c.ClipStore) != VX_OK) return VX_ERR_MEMORY;
   LockedBlock block{slot.block, slot.context};
   if (FreeLocked(&block) != VX_OK) return VX_ERR_MEMORY;

@@ -59,6 +59,7 @@ struct GState {
 
 struct OutputOps;
 extern const OutputOps kRasterOutput;
+struct ClipRegions;
 
 struct EngineContext {
   int16_t Handle = 0;          // the context's own handle, for the client procedures
@@ -79,6 +80,7 @@ struct EngineContext {
   plat::RECT LastPolygonBox{};  // box of the device polygons last painted
   const OutputOps* Output = &kRasterOutput;  // EPS from VX_OUTPUTEPSFILE to VX_ENDEPSOUTPUT
   uint32_t RefusedElements = 0;  // path elements the path store could not take, ever
+  ClipRegions* KeptClips = nullptr;  // the clip regions of the levels (core/clip_region.h)
 
   GState& current() { return GStates[Level - 1]; }
   const GState& current() const { return GStates[Level - 1]; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/clip_region.h"
 #include "core/color.h"
 #include "core/output.h"
 #include "core/path.h"
@@ -14,18 +15,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kBandAlign = 8;
-
-int AlignDown(int v) { return v >= 0 ? v / kBandAlign * kBandAlign : -((-v + kBandAlign - 1) / kBandAlign * kBandAlign); }
-int AlignUp(int v) { return -AlignDown(-v); }
-
 bool IsEmpty(const plat::RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-// A box limited to [lo, hi], negative coordinates raised to 0, widened to multiples of 8.
-plat::RECT BandBox(plat::RECT r, int lo, int hi) {
-  const auto limit = [&](plat::LONG v) { return std::max<plat::LONG>(0, std::clamp<plat::LONG>(v, lo, hi)); };
-  return {AlignDown(limit(r.left)), AlignDown(limit(r.top)), AlignUp(limit(r.right)), AlignUp(limit(r.bottom))};
-}
 
 // Selects objects into a DC for one drawing step and puts the previous ones back.
 class DcObjects {
@@ -85,23 +75,6 @@ void DrawInColor(plat::HDC dc, const PolygonList& path, const PaintJob& job) {
   }
 }
 
-// The shape in black on a white bitmap: the mask of what the job covers.
-void DrawShapeMask(plat::HDC dc, const PolygonList& path, const PaintJob& job) {
-  DcObjects objects(dc);
-  objects.stockBrush(plat::BLACK_BRUSH);
-  if (job.mode == PaintMode::kStroke || job.outline) {
-    objects.pen(job.penWidth, plat::RGB(0, 0, 0));
-  } else {
-    objects.stockPen(plat::NULL_PEN);
-  }
-  if (job.mode == PaintMode::kFill) {
-    objects.fillMode(job.rule);
-    FillPolygons(dc, path);
-  } else {
-    StrokePolygons(dc, path);
-  }
-}
-
 // Rows per band: the whole height, one line, or what GBuffer kilobytes hold.
 int BandHeight(const GState& g, plat::HDC dc, int width, int height) {
   int n = 1;
@@ -119,44 +92,61 @@ int BandHeight(const GState& g, plat::HDC dc, int width, int height) {
   return n;
 }
 
-void Whiten(plat::HDC dc, int width, int height) { plat::PatBlt(dc, 0, 0, width, height, plat::WHITENESS); }
+// The DC's brush origin and drawing mode set for painting through the clip, and its
+// clip region, then put back.
+class ClippedDc {
+ public:
+  explicit ClippedDc(plat::HDC dc) : dc_(dc), rop2_(plat::SetROP2(dc, plat::R2_COPYPEN)), origin_(plat::GetBrushOrg(dc)) {}
+  ~ClippedDc() {
+    plat::SelectClipRgn(dc_, plat::HRGN{});
+    plat::SetBrushOrg(dc_, static_cast<int16_t>(origin_ & 0xFFFF), static_cast<int16_t>(origin_ >> 16));
+    plat::SetROP2(dc_, rop2_);
+  }
+  ClippedDc(const ClippedDc&) = delete;
+  ClippedDc& operator=(const ClippedDc&) = delete;
 
-PolygonList Shifted(const PolygonList& list, int dx, int dy, const GState& g) {
-  PolygonList copy = list;
-  TranslatePolygons(copy, dx, dy, g.MinInt, g.MaxInt);
-  return copy;
+ private:
+  plat::HDC dc_;
+  int rop2_;
+  plat::DWORD origin_;
+};
+
+// Paints rows [top, bottom) of the area inside the clip region, with the brush pattern
+// anchored where a band of the area starting at row top has it.
+void PaintInside(plat::HDC dc, plat::HRGN inside, int orgX, int orgY, const PolygonList& path, const PaintJob& job) {
+  plat::SelectClipRgn(dc, inside);
+  plat::SetBrushOrg(dc, orgX, orgY);
+  DrawInColor(dc, path, job);
 }
 
-// One band of the banded painting: mask := the clip region in black, the destination
-// whitened where shape and clip region overlap, then the shape's colour put there.
-void PaintBand(plat::HDC dc, plat::HDC mask, plat::HDC scratch, const plat::RECT& area, int y0, int width,
-               int rows, const std::vector<ClipSegment>& clips, const PolygonList& path, const PaintJob& job,
-               const GState& g) {
-  const int dx = -area.left, dy = -(area.top + y0);
-  const int x = area.left, y = area.top + y0;
-  DrawClipMask(mask, scratch, clips, dx, dy, width, rows, g);
-  const PolygonList shifted = Shifted(path, dx, dy, g);
-  // Whiten the destination where the shape and the clip region overlap.
-  DrawShapeMask(scratch, shifted, job);
-  plat::BitBlt(scratch, 0, 0, width, rows, mask, 0, 0, plat::SRCPAINT);
-  plat::BitBlt(dc, x, y, width, rows, scratch, 0, 0, plat::MERGEPAINT);
-  // Then put the colour there.
-  Whiten(scratch, width, rows);
-  plat::SetBrushOrg(scratch, area.left % kBandAlign, (area.top + y0) % kBandAlign);
-  DrawInColor(scratch, shifted, job);
-  plat::SetBrushOrg(scratch, 0, 0);
-  plat::BitBlt(scratch, 0, 0, width, rows, mask, 0, 0, plat::SRCPAINT);
-  plat::BitBlt(dc, x, y, width, rows, scratch, 0, 0, plat::SRCAND);
+void PaintRowsInside(plat::HDC dc, plat::HRGN clip, const plat::RECT& area, int top, int bottom,
+                     const PolygonList& path, const PaintJob& job) {
+  const plat::HRGN inside = plat::CreateRectRgn(area.left, top, area.right, bottom);
+  if (!inside) return;
+  plat::CombineRgn(inside, inside, clip, plat::RGN_AND);
+  PaintInside(dc, inside, area.left + area.left % kBandAlign, top + top % kBandAlign, path, job);
+  plat::DeleteObject(inside);
 }
 
+bool Contains(const plat::RECT& outer, const plat::RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+// Brushes have patterns only on monochrome surfaces (dithers); elsewhere they are solid.
+bool HasPatternedBrushes(plat::HDC dc) {
+  const plat::COLORREF grey = plat::GetNearestColor(dc, plat::RGB(128, 128, 128));
+  return grey == plat::RGB(0, 0, 0) || grey == plat::RGB(255, 255, 255);
+}
+
+// The shape painted where it meets the clip region, within the bands that the band
+// height gives the area: a patterned brush keeps each band's phase, so bands of whole
+// pattern heights, and solid colours, are painted at once.
 void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, const PaintJob& job) {
   const GState& g = c.current();
+  const ClipRegion& clip = CurrentClipRegion(c);
+  if (!clip.region) return;
   const int margin = std::max(1, (job.penWidth + 1) / 2);
-  plat::RECT area = BandBox(PolygonBounds(path, margin), g.MinInt, g.MaxInt);
-  const std::vector<ClipSegment> clips = ClipSegments(c);
-  for (const ClipSegment& segment : clips) {
-    area = IntersectRects(area, BandBox(PolygonBounds(segment.polygons, 0), g.MinInt, g.MaxInt));
-  }
+  plat::RECT area = IntersectRects(BandBox(PolygonBounds(path, margin), g.MinInt, g.MaxInt), clip.bandBox);
   if (g.ClipRect.right != 0 && g.ClipRect.bottom != 0) {
     area = IntersectRects(area, {g.ClipRect.left, g.ClipRect.top, g.ClipRect.right, g.ClipRect.bottom});
   }
@@ -166,16 +156,21 @@ void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, c
   area = BandBox(area, g.MinInt, g.MaxInt);
   if (IsEmpty(area)) return;
   const int width = area.right - area.left, height = area.bottom - area.top;
-
-  // Band bitmaps that the device cannot make are tried again at half the height.
-  int rows = BandHeight(g, dc, width, height);
-  plat::MemoryBitmap mask, scratch;
-  while (!(mask.open(dc, width, rows) && scratch.open(dc, width, rows))) {
-    if (rows == 1) return;
-    rows = std::max(1, rows / 2);
+  const int rows = BandHeight(g, dc, width, height);
+  const ClippedDc restore(dc);
+  if (rows % kBandAlign == 0 || job.mode == PaintMode::kStroke || !HasPatternedBrushes(dc)) {
+    // Where all the shape can reach inside the clip region lies within the area, the
+    // region itself clips.
+    const int reach = margin + job.penWidth / 32 + 1;
+    if (Contains(area, IntersectRects(PolygonBounds(path, reach), clip.box))) {
+      PaintInside(dc, clip.region, area.left + area.left % kBandAlign, area.top + area.top % kBandAlign, path, job);
+    } else {
+      PaintRowsInside(dc, clip.region, area, area.top, area.bottom, path, job);
+    }
+    return;
   }
-  for (int y0 = 0; y0 < height; y0 += rows)
-    PaintBand(dc, mask.dc(), scratch.dc(), area, y0, width, std::min(rows, height - y0), clips, path, job, g);
+  for (int top = area.top; top < area.bottom; top += rows)
+    PaintRowsInside(dc, clip.region, area, top, std::min<int>(top + rows, area.bottom), path, job);
 }
 
 PaintJob FillJob(const GState& g, int16_t rule) {
@@ -187,26 +182,6 @@ PaintJob FillJob(const GState& g, int16_t rule) {
 }
 
 }  // namespace
-
-void DrawClipMask(plat::HDC mask, plat::HDC scratch, const std::vector<ClipSegment>& clips, int dx, int dy,
-                  int width, int rows, const GState& g) {
-  Whiten(mask, width, rows);
-  Whiten(scratch, width, rows);
-  for (size_t i = 0; i < clips.size(); ++i) {
-    const plat::HDC target = i == 0 ? mask : scratch;
-    {
-      DcObjects objects(target);
-      objects.stockPen(plat::NULL_PEN);
-      objects.stockBrush(plat::BLACK_BRUSH);
-      objects.fillMode(clips[i].marker == kClipEvenOdd ? VX_RULE_EVENODD : VX_RULE_WINDING);
-      FillPolygons(target, Shifted(clips[i].polygons, dx, dy, g));
-    }
-    if (i > 0) {
-      plat::BitBlt(mask, 0, 0, width, rows, scratch, 0, 0, plat::SRCPAINT);
-      Whiten(scratch, width, rows);
-    }
-  }
-}
 
 int DeviceLineWidth(const GState& g, double lineWidth) {
   const Point a = TransformDistance(g.CTM.S, {1, 0}), b = TransformDistance(g.CTM.S, {0, 1});

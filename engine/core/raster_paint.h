@@ -1,5 +1,5 @@
-// The raster output: painting the current path on a device, directly or band by band
-// through the clip path, and the clip region rendered as a mask.
+// The raster output: painting the current path on a device, directly or through the
+// clip path's region.
 #pragma once
 
 #include <vector>
@@ -29,11 +29,5 @@ void FillOnDevice(EngineContext& c, plat::HDC dc, int16_t rule);
 void StrokeOnDevice(EngineContext& c, plat::HDC dc);
 void FillStrokeOnDevice(EngineContext& c, plat::HDC dc, int16_t rule);
 void ErasePageOnDevice(EngineContext& c, plat::HDC dc);
-
-// The clip region in black on white over the first rows × width pixels of mask: every
-// segment filled with its rule, moved by (dx, dy), and only what all of them cover left
-// black. scratch, at least as large, holds each further segment while it is combined.
-void DrawClipMask(plat::HDC mask, plat::HDC scratch, const std::vector<ClipSegment>& clips, int dx, int dy,
-                  int width, int rows, const GState& g);
 
 }  // namespace vx

@@ -24,6 +24,8 @@ constexpr int32_t kShortestFile = 29;
 // one run of two bytes covers at most 255 pixels.
 constexpr uint64_t kFreeRlePixels = uint64_t{1} << 24;
 constexpr uint64_t kRlePixelsPerByte = 128;
+// Bytes of pixel rows read at a time into a device bitmap.
+constexpr uint64_t kBandBytes = uint64_t{1} << 20;
 
 class ReadFile {
  public:
@@ -139,16 +141,13 @@ void AddWhiteEntry(uint8_t* block, const DibHeader& h) {
   if (h.colorsImportant != 0) StoreU32(block + kColorsImportantField, h.colorsImportant + 1);
 }
 
-// The header block as the rest of the engine takes it: the image size recorded, rows
-// bottom-up with a positive height, no table count at 24 bits, white available.
-void NormaliseImage(uint8_t* block, uint8_t* bits, const FileLayout& layout) {
+// An information header as the rest of the engine takes it: the image size recorded, a
+// positive height (the rows turned bottom-up apart), no table count at 24 bits, white
+// available.
+void NormaliseHeader(uint8_t* block, const FileLayout& layout) {
   const DibHeader& h = layout.header;
-  if (h.core()) return;
   StoreU32(block + kImageSizeField, static_cast<uint32_t>(layout.imageSize));
-  if (h.height < 0) {
-    ReverseRows(bits, DibRowBytes(h), h.rows());
-    StoreU32(block + kHeightField, static_cast<uint32_t>(h.rows()));
-  }
+  if (h.height < 0) StoreU32(block + kHeightField, static_cast<uint32_t>(h.rows()));
   if (h.bitCount == 24) {
     StoreU32(block + kColorsUsedField, 0);
     StoreU32(block + kColorsImportantField, 0);
@@ -156,15 +155,27 @@ void NormaliseImage(uint8_t* block, uint8_t* bits, const FileLayout& layout) {
   AddWhiteEntry(block, h);
 }
 
-int16_t ReadDib(const char* path, DibImage* image) {
+void NormaliseImage(uint8_t* block, uint8_t* bits, const FileLayout& layout) {
+  const DibHeader& h = layout.header;
+  if (h.core()) return;
+  NormaliseHeader(block, layout);
+  if (h.height < 0) ReverseRows(bits, DibRowBytes(h), h.rows());
+}
+
+// The checked layout of the file at path: 0 or the reading error.
+int16_t OpenLayout(const char* path, const ReadFile& file, FileLayout* layout) {
   if (!path) return VX_ERR_BMPARGUMENT;
-  const ReadFile file(path);
   if (!file.isOpen()) return VX_ERR_BMPFILE;
   const int64_t fileSize = file.size();
   if (fileSize < 0) return VX_ERR_BMPFILE;
   if (fileSize < kShortestFile) return VX_ERR_BMPINVALID;
+  return PlanLayout(file, fileSize, layout);
+}
+
+int16_t ReadDib(const char* path, DibImage* image) {
+  const ReadFile file(path);
   FileLayout layout;
-  if (const int16_t result = PlanLayout(file, fileSize, &layout); result != VX_OK) return result;
+  if (const int16_t result = OpenLayout(path, file, &layout); result != VX_OK) return result;
 
   HeldBlock header, bits;
   if (header.allocate(static_cast<uint32_t>(layout.headerBlockBytes)) != VX_OK ||
@@ -200,6 +211,37 @@ plat::HBITMAP ScreenBitmap(const DibImage& image) {
                               plat::DIB_RGB_COLORS);
 }
 
+// An uncompressed file with an information header read straight into a screen bitmap,
+// a band of rows at a time; 0 when it cannot be read.
+plat::HBITMAP ReadRowsIntoBitmap(const ReadFile& file, const FileLayout& layout) {
+  const DibHeader& h = layout.header;
+  HeldBlock header;
+  if (header.allocate(static_cast<uint32_t>(layout.headerBlockBytes)) != VX_OK ||
+      !file.readAt(kFileHeaderBytes, header.data(), h.size + layout.tableBytes))
+    return plat::HBITMAP{};
+  NormaliseHeader(header.data(), layout);
+  auto* info = reinterpret_cast<plat::BITMAPINFO*>(header.data());
+  const plat::HBITMAP bitmap =
+      plat::CreateDIBitmap(plat::HDC{}, &info->bmiHeader, 0, nullptr, info, plat::DIB_RGB_COLORS);
+  if (!bitmap) return bitmap;
+  // The bands keep the file's order of rows: top row first for a negative height.
+  if (h.height < 0) StoreU32(header.data() + kHeightField, static_cast<uint32_t>(h.height));
+  const uint64_t rowBytes = DibRowBytes(h), rows = h.rows();
+  const uint64_t bandRows = std::clamp<uint64_t>(kBandBytes / rowBytes, 1, rows);
+  std::vector<uint8_t> band(static_cast<size_t>(bandRows * rowBytes));
+  for (uint64_t start = 0; start < rows; start += bandRows) {
+    const uint64_t n = std::min(bandRows, rows - start);
+    const auto first = static_cast<plat::UINT>(start), count = static_cast<plat::UINT>(n);
+    if (!file.readAt(layout.pixelOffset + static_cast<int64_t>(start * rowBytes), band.data(), n * rowBytes) ||
+        plat::SetDIBits(plat::HDC{}, bitmap, first, count, band.data(), info, plat::DIB_RGB_COLORS) !=
+            static_cast<int>(count)) {
+      plat::DeleteObject(bitmap);
+      return plat::HBITMAP{};
+    }
+  }
+  return bitmap;
+}
+
 }  // namespace
 
 }  // namespace vx
@@ -218,6 +260,12 @@ int16_t VX_READDIBFILE(const char* path, plat::HGLOBAL* header, plat::HGLOBAL* b
 }
 
 plat::HBITMAP VX_READBITMAPFILE(const char* path) {
+  {
+    const ReadFile file(path);
+    FileLayout layout;
+    if (OpenLayout(path, file, &layout) != VX_OK) return plat::HBITMAP{};
+    if (!layout.header.core() && !layout.header.compressed()) return ReadRowsIntoBitmap(file, layout);
+  }
   DibImage image{};
   if (ReadDib(path, &image) != VX_OK) return plat::HBITMAP{};
   plat::HBITMAP bitmap;

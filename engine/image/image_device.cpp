@@ -1,14 +1,15 @@
 // Painting images on a device. An upright, unclipped image is one stretching copy; any
-// other is painted pixel by pixel: every device pixel of the image's parallelogram is
-// taken back through the inverse CTM to the unit square and to the nearest pixel of the
-// image stretched to its device size, and only pixels inside the clip region are put.
+// other is painted row by row: every device pixel of the image's parallelogram is taken
+// back through the inverse CTM to the unit square and to the nearest pixel of the image
+// stretched to its device size, and only pixels inside the clip region are put.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "core/clip_region.h"
 #include "core/color.h"
 #include "core/eps.h"
 #include "core/polygons.h"
-#include "core/raster_paint.h"
 #include "image/image.h"
 #include "plat/gdi.h"
 
@@ -24,8 +25,6 @@ constexpr int kSpanLimit = 32766;
 // Device coordinates beyond this are far outside any surface.
 constexpr double kFarCoordinate = 1e9;
 constexpr double kLargestIntermediate = 1 << 30;
-// Pixels of one band of the clip stencil.
-constexpr int kStencilPixels = 1 << 20;
 
 bool IsAxisAligned(const UnitSquare& q) {
   return std::abs(q.c10.y - q.c00.y) < kAxisTolerance && std::abs(q.c01.x - q.c00.x) < kAxisTolerance;
@@ -85,42 +84,141 @@ void StretchUpright(plat::HDC dc, const UnitSquare& q, const ImageSource& source
 // Device pixel to bitmap pixel: the inverse CTM takes the pixel's centre to (u, v) in
 // the unit square; of the image stretched to W' × H' pixels, (u, v) lies in pixel
 // (floor(u·W'), floor((1 − v)·H')), which holds the bitmap pixel that nearest-neighbour
-// stretching puts there.
+// stretching puts there. Along a row both stretched coordinates are stepped in 32.32
+// fixed point; a pixel whose stepped value lies closer to a pixel boundary than the
+// rounding of either computation can reach is computed in full, so that every pixel is
+// the one the full computation gives.
 class Sampler {
  public:
   Sampler(const UnitSquare& q, const VxMat3& inverse, const ImageSource& source)
       : inverse_(inverse),
-        stretchedWidth_(StretchedSize(q.c10, q.c00)),
-        stretchedHeight_(StretchedSize(q.c01, q.c00)),
-        width_(source.width()),
-        height_(source.height()),
+        columns_(StretchedSize(q.c10, q.c00), source.width()),
+        rows_(StretchedSize(q.c01, q.c00), source.height()),
         pixels_(source.pixels()) {}
 
-  bool empty() const { return stretchedWidth_ == 0 || stretchedHeight_ == 0 || pixels_.empty(); }
+  bool empty() const { return columns_.stretched == 0 || rows_.stretched == 0 || pixels_.empty(); }
 
-  uint32_t at(int x, int y) const {
+  // Source pixel indexes for the stretched pixels the area can reach.
+  void prepare(const plat::RECT& area) {
+    double us[4], vs[4];
+    int i = 0;
+    for (const int y : {area.top, area.bottom - 1})
+      for (const int x : {area.left, area.right - 1}) {
+        const Point uv = Transform(inverse_, {x + 0.5, y + 0.5});
+        us[i] = uv.x, vs[i++] = 1 - uv.y;
+      }
+    columns_.prepare(us, 1);
+    rows_.prepare(vs, columns_.bitmap);
+  }
+
+  [[gnu::noinline]] uint32_t at(int x, int y) const {
     const Point uv = Transform(inverse_, {x + 0.5, y + 0.5});
-    const int64_t sx = SourceIndex(PixelAt(uv.x, stretchedWidth_), stretchedWidth_, width_);
-    const int64_t sy = SourceIndex(PixelAt(1 - uv.y, stretchedHeight_), stretchedHeight_, height_);
-    return pixels_[static_cast<size_t>(sy * width_ + sx)];
+    return pixels_[static_cast<size_t>(rows_.source(rows_.stretchedAt(1 - uv.y)) * columns_.bitmap +
+                                       columns_.source(columns_.stretchedAt(uv.x)))];
+  }
+
+  // The pixels of row y from x0 up to x1.
+  void row(int y, int x0, int x1, uint32_t* out) const {
+    const double px = x0 + 0.5, py = y + 0.5;
+    const Point uv = Transform(inverse_, {px, py});
+    const Point last = Transform(inverse_, {x1 - 0.5, py});
+    const double height = std::abs(py * inverse_.e[1][0]) + std::abs(inverse_.e[2][0]) + 1;
+    const double heightV = std::abs(py * inverse_.e[1][1]) + std::abs(inverse_.e[2][1]) + 1;
+    const double reach = std::max(std::abs(px), std::abs(x1 - 0.5));
+    Stepper u = columns_.stepper(uv.x, last.x, inverse_.e[0][0], reach * std::abs(inverse_.e[0][0]) + height, x1 - x0);
+    Stepper v = rows_.stepper(1 - uv.y, 1 - last.y, -inverse_.e[0][1],
+                              reach * std::abs(inverse_.e[0][1]) + heightV, x1 - x0);
+    const int32_t* columns = columns_.table.data();
+    const int32_t* rowStarts = rows_.table.data();
+    const uint64_t columnCount = columns_.table.size(), rowCount = rows_.table.size();
+    const uint32_t* pixels = pixels_.data();
+    for (int x = x0; x < x1; ++x, u.advance(), v.advance()) {
+      const uint64_t column = u.entry(), row = v.entry();
+      if (column < columnCount && row < rowCount) [[likely]] {
+        *out++ = pixels[rowStarts[row] + columns[column]];
+      } else {
+        *out++ = at(x, y);
+      }
+    }
   }
 
  private:
+  static constexpr double kOne = 4294967296.0;  // 1 in 32.32 fixed point
+  static constexpr double kSteppable = 1 << 30;  // stretched values stepped in fixed point stay below this
+  static constexpr int64_t kTableLimit = 1 << 22;
+
+  // One stretched coordinate along a row, in fixed point, and the first stretched
+  // pixel of its axis's table.
+  struct Stepper {
+    int64_t value = 0, step = 0;
+    uint32_t guard = 0, certainSpan = 0;  // fractions in [guard, guard + certainSpan] are certain
+    int64_t first = INT64_MIN / 2;         // until set, every pixel lies beyond the table
+
+    void advance() { value += step; }
+    // The table entry of the stepped pixel, or one past any table when the pixel is
+    // uncertain or not stepped at all.
+    uint64_t entry() const {
+      const uint32_t fraction = static_cast<uint32_t>(static_cast<uint64_t>(value));
+      const auto entry = static_cast<uint64_t>((value >> 32) - first);
+      return fraction - guard > certainSpan ? UINT64_MAX : entry;
+    }
+  };
+
+  // One axis: the stretched size, the bitmap's size and the stretched-to-source table.
+  struct Axis {
+    Axis(int64_t stretchedSize, int64_t size) : stretched(stretchedSize), bitmap(size) {}
+
+    // The pixel of a row or column of the stretched size at a position on 0..1.
+    int64_t stretchedAt(double unit) const {
+      const auto n = static_cast<double>(stretched);
+      return std::clamp<int64_t>(static_cast<int64_t>(std::floor(std::clamp(unit * n, 0.0, n))), 0, stretched - 1);
+    }
+    int64_t source(int64_t s) const { return (2 * s + 1) * bitmap / (2 * stretched); }
+
+    // The table from one stretched pixel before the area's reach to one after, each
+    // entry the source pixel times `scale` (the pixels a source step skips), stretched
+    // pixels beyond the image taking its edge.
+    void prepare(const double (&units)[4], int64_t scale) {
+      int64_t lo = stretched, hi = -1;
+      for (const double unit : units) lo = std::min(lo, stretchedAt(unit)), hi = std::max(hi, stretchedAt(unit));
+      table.clear();
+      first = lo - 1;
+      if (hi + 1 - first >= kTableLimit) return;
+      for (int64_t s = first; s <= hi + 1; ++s)
+        table.push_back(static_cast<int32_t>(source(std::clamp<int64_t>(s, 0, stretched - 1)) * scale));
+    }
+
+    // Steps unit·W' from its value at the row's first pixel to the last by unit slope
+    // `slope` per pixel; `magnitude` bounds the terms the unit is summed from.
+    Stepper stepper(double start, double end, double slope, double magnitude, int count) const {
+      Stepper s;  // uncertain everywhere until set
+      const auto n = static_cast<double>(stretched);
+      const double t0 = start * n, t1 = end * n, dt = slope * n;
+      if (!(std::abs(t0) < kSteppable && std::abs(t1) < kSteppable && std::abs(dt) < kSteppable)) return s;
+      // The full computation's rounding, twice (once against each), the start's and the
+      // slope's rounding to fixed point and the slope's own, over the row.
+      const double bound = std::ldexp(n * magnitude, -47) + std::ldexp(1.0, -32) +
+                           count * (std::ldexp(1.0, -32) + std::ldexp(std::abs(dt), -52));
+      if (!(bound < 0.25) || table.empty()) return s;
+      s.value = std::llround(t0 * kOne);
+      s.step = std::llround(dt * kOne);
+      s.guard = static_cast<uint32_t>(std::ceil(bound * kOne)) + 1;
+      s.certainSpan = static_cast<uint32_t>((uint64_t{1} << 32) - 2 * uint64_t{s.guard});
+      s.first = first;
+      return s;
+    }
+
+    int64_t stretched, bitmap;
+    int64_t first = 0;
+    std::vector<int32_t> table;
+  };
+
   static int64_t StretchedSize(Point a, Point b) {
     return std::llround(std::min(std::hypot(a.x - b.x, a.y - b.y), kLargestIntermediate));
   }
-  // The pixel of a row or column of size pixels at a position on 0..1.
-  static int64_t PixelAt(double unit, int64_t size) {
-    const auto n = static_cast<double>(size);
-    return std::clamp<int64_t>(static_cast<int64_t>(std::floor(std::clamp(unit * n, 0.0, n))), 0, size - 1);
-  }
-  static int64_t SourceIndex(int64_t stretched, int64_t stretchedSize, int64_t size) {
-    return (2 * stretched + 1) * size / (2 * stretchedSize);
-  }
 
   VxMat3 inverse_;
-  int64_t stretchedWidth_, stretchedHeight_;
-  int64_t width_, height_;
+  Axis columns_, rows_;
   std::vector<uint32_t> pixels_;
 };
 
@@ -165,135 +263,45 @@ class Parallelogram {
   int64_t x_[4], y_[4];
 };
 
-struct MonochromeInfo {
-  plat::BITMAPINFOHEADER header;
-  plat::RGBQUAD colors[2];
-};
-
-// The clip region over the box, rendered band by band into a monochrome stencil
-// (core/raster_paint.h): only what all segments of the clip path cover is inside.
-// Without a clip path everything is inside and the box is one band.
-class ClipStencil {
+// The clip region selected into a DC for one painting, then removed.
+class SelectedClip {
  public:
-  ClipStencil(EngineContext& c, plat::HDC target, plat::RECT box) : box_(box), g_(c.current()) {
-    clipped_ = HasClipPath(g_);
-    rows_ = std::max<int>(0, box_.bottom - box_.top);
-    if (!clipped_) return;
-    segments_ = ClipSegments(c);
-    for (const ClipSegment& segment : segments_) box_ = IntersectRects(box_, PolygonBounds(segment.polygons, 0));
-    if (segments_.empty()) box_.right = box_.left;
-    if (box_.right <= box_.left || box_.bottom <= box_.top) return;
-    openBand(target);
-  }
-
-  // The area to paint: the box, narrowed to the clip region's box; empty when the
-  // stencil cannot be made.
-  plat::RECT area() const { return clipped_ && !mask_.ok() ? plat::RECT{} : box_; }
-  int bandRows() const { return std::max(1, rows_); }
-
-  // Renders the band of rows that starts at top: false when the device fails.
-  bool render(int top) {
-    if (!clipped_) return true;
-    top_ = top;
-    DrawClipMask(mask_.dc(), scratch_.dc(), segments_, -box_.left, -top, box_.right - box_.left, rows_, g_);
-    return readBand();
-  }
-
-  bool inside(int x, int y) const {
-    if (!clipped_) return true;
-    const size_t column = static_cast<size_t>(x - box_.left);
-    const uint8_t byte = bits_[static_cast<size_t>(y - top_) * rowBytes_ + column / 8];
-    return (byte >> (7 - column % 8) & 1) == 0;
-  }
-
- private:
-  void openBand(plat::HDC target) {
-    const int width = box_.right - box_.left;
-    rows_ = std::clamp(kStencilPixels / width, 1, box_.bottom - box_.top);
-    while (!(mask_.open(target, width, rows_, 1) && scratch_.open(target, width, rows_, 1))) {
-      if (rows_ == 1) {
-        mask_.close();
-        return;
-      }
-      rows_ /= 2;
-    }
-    rowBytes_ = (static_cast<size_t>(width) + 31) / 32 * 4;
-    bits_.resize(rowBytes_ * static_cast<size_t>(rows_));
-  }
-
-  bool readBand() {
-    MonochromeInfo info{};
-    info.header.biWidth = box_.right - box_.left;
-    info.header.biHeight = -rows_;  // top row first
-    info.header.biBitCount = 1;
-    const auto lines = static_cast<plat::UINT>(rows_);
-    return plat::GetDIBits(mask_.dc(), mask_.bitmap(), 0, lines, bits_.data(),
-                           reinterpret_cast<plat::BITMAPINFO*>(&info), plat::DIB_RGB_COLORS) == rows_;
-  }
-
-  plat::RECT box_;
-  const GState& g_;
-  bool clipped_ = false;
-  int rows_ = 0;
-  int top_ = 0;
-  std::vector<ClipSegment> segments_;
-  plat::MemoryBitmap mask_, scratch_;
-  size_t rowBytes_ = 0;
-  std::vector<uint8_t> bits_;
-};
-
-// Consecutive pixels of one device row, put onto the device with one transfer.
-class PixelRun {
- public:
-  PixelRun(plat::HDC dc, plat::DWORD rop) : dc_(dc), rop_(rop) {}
-
-  void add(int x, int y, uint32_t rgb) {
-    if (count_ > 0 && (y != y_ || x != x_ + count_)) flush();
-    if (count_ == 0) x_ = x, y_ = y;
-    for (const int shift : {0, 8, 16}) bytes_.push_back(static_cast<uint8_t>(rgb >> shift));  // blue, green, red
-    ++count_;
-  }
-
-  void flush() {
-    if (count_ == 0) return;
-    bytes_.resize(bytes_.size() + 3);  // the row's padding to a multiple of 4 bytes
-    plat::BITMAPINFO info{};
-    info.bmiHeader.biWidth = count_;
-    info.bmiHeader.biHeight = 1;
-    info.bmiHeader.biBitCount = 24;
-    plat::StretchDIBits(dc_, x_, y_, count_, 1, 0, 0, count_, 1, bytes_.data(), &info, plat::DIB_RGB_COLORS, rop_);
-    bytes_.clear();
-    count_ = 0;
-  }
+  SelectedClip(plat::HDC dc, plat::HRGN region) : dc_(dc) { plat::SelectClipRgn(dc, region); }
+  ~SelectedClip() { plat::SelectClipRgn(dc_, plat::HRGN{}); }
+  SelectedClip(const SelectedClip&) = delete;
+  SelectedClip& operator=(const SelectedClip&) = delete;
 
  private:
   plat::HDC dc_;
-  plat::DWORD rop_;
-  std::vector<uint8_t> bytes_;
-  int x_ = 0, y_ = 0, count_ = 0;
 };
 
 void PaintPixelByPixel(EngineContext& c, plat::HDC dc, const UnitSquare& q, const ImageSource& source,
                        plat::DWORD rop) {
   VxMat3 inverse;
   if (!Invert(c.current().CTM.M, &inverse)) return;
-  const Sampler sampler(q, inverse, source);
+  Sampler sampler(q, inverse, source);
   if (sampler.empty()) return;
   const Parallelogram shape(q);
   // Pixels beyond what the device can change would only cost time.
-  plat::RECT box = shape.box(), drawable{};
-  if (plat::GetClipBox(dc, &drawable) != 0) box = IntersectRects(box, drawable);
-  ClipStencil stencil(c, dc, box);
-  const plat::RECT area = stencil.area();
-  PixelRun run(dc, rop);
-  for (int top = area.top; top < area.bottom; top += stencil.bandRows()) {
-    if (!stencil.render(top)) return;
-    for (int y = top; y < std::min<int>(top + stencil.bandRows(), area.bottom); ++y) {
-      const Span span = shape.span(y);
-      for (int x = std::max<int>(span.left, area.left); x < std::min<int>(span.right, area.right); ++x)
-        if (stencil.inside(x, y)) run.add(x, y, sampler.at(x, y));
-      run.flush();
-    }
+  plat::RECT area = shape.box(), drawable{};
+  if (plat::GetClipBox(dc, &drawable) != 0) area = IntersectRects(area, drawable);
+  plat::HRGN clip;
+  if (HasClipPath(c.current())) {
+    clip = CurrentClipRegion(c).region;
+    plat::RECT clipBox{};
+    if (!clip || plat::GetRgnBox(clip, &clipBox) == plat::NULLREGION) return;
+    area = IntersectRects(area, clipBox);
+  }
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  const SelectedClip selected(dc, clip);
+  sampler.prepare(area);
+  std::vector<uint32_t> row(static_cast<size_t>(area.right - area.left));
+  for (int y = area.top; y < area.bottom; ++y) {
+    const Span span = shape.span(y);
+    const int x0 = std::max<int>(span.left, area.left), x1 = std::min<int>(span.right, area.right);
+    if (x0 >= x1) continue;
+    sampler.row(y, x0, x1, row.data());
+    plat::PutPixelRow(dc, x0, y, row.data(), x1 - x0, rop);
   }
 }
 

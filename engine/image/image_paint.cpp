@@ -56,10 +56,11 @@ std::vector<uint32_t> ImageSource::pixels() const {
   const auto lines = static_cast<plat::UINT>(height());
   std::vector<uint32_t> out;
   if (plat::GetDIBits(dc_, bitmap_, 0, lines, rows.data(), &info, plat::DIB_RGB_COLORS) != height()) return out;
-  out.reserve(static_cast<size_t>(width()) * static_cast<size_t>(height()));
+  out.resize(static_cast<size_t>(width()) * static_cast<size_t>(height()));
+  uint32_t* to = out.data();
   for (size_t y = 0; y < lines; ++y) {
     const uint8_t* p = rows.data() + y * rowBytes;
-    for (int x = 0; x < width(); ++x, p += 3) out.push_back(uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);
+    for (int x = 0; x < width(); ++x, p += 3) *to++ = uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
   }
   return out;
 }

@@ -17,8 +17,7 @@ struct SourceRule {
   uint32_t zero = 0, one = 0;   // mono to colour: values for black and white pixels
   Pixel sourceBk = 0;           // colour to mono: the pixel that becomes white
 
-  SourceRule(const Surface& src, const BlitSource& source, const DeviceContext& dst) : dstDepth(dst.surface->depth) {
-    const int32_t srcDepth = src.depth;
+  SourceRule(int32_t srcDepth, const BlitSource& source, const DeviceContext& dst) : dstDepth(dst.surface->depth) {
     if (srcDepth == 1 && dstDepth != 1 && source.monoUsesColors) {
       kind = MonoToColor;
       zero = EncodePixel(dstDepth, NearestPixel(dstDepth, PixelFromColor(dst.textColor)));
@@ -64,24 +63,33 @@ std::vector<int32_t> AxisMap(int64_t lo, int64_t hi, int64_t start, int64_t exte
   return map;
 }
 
-template <class Codec>
-void BlitRows(Surface& dst, const RECT& area, const Surface& src, const std::vector<int32_t>& cols,
-              const std::vector<int32_t>& rows, const SourceRule& rule, const Rop3& rop, const Pattern* pattern,
-              POINT org) {
+// Calls run(y, sy, x0, x1) for the parts of each destination row of the area that the
+// region leaves, with the row's source row sy (rows outside the source are skipped).
+template <class Run>
+void ForEachRun(const RECT& area, const SpanRegion* region, const std::vector<int32_t>& rows, Run&& run) {
   for (LONG y = area.top; y < area.bottom; ++y) {
     const int32_t sy = rows[static_cast<size_t>(y - area.top)];
     if (sy < 0) continue;
+    ForEachInside(region, y, area.left, area.right, [&](int32_t x0, int32_t x1) { run(y, sy, x0, x1); });
+  }
+}
+
+template <class Codec>
+void BlitRows(Surface& dst, const RECT& area, const SpanRegion* region, const PixelRows& src,
+              const std::vector<int32_t>& cols, const std::vector<int32_t>& rows, const SourceRule& rule,
+              const Rop3& rop, const Pattern* pattern, POINT org) {
+  ForEachRun(area, region, rows, [&](LONG y, int32_t sy, LONG x0, LONG x1) {
     const Pixel* srow = src.row(sy);
     Pixel* drow = dst.row(y);
     const uint32_t* prow = pattern ? pattern->values + static_cast<uint32_t>(y - org.y) % 8 * 8 : nullptr;
-    for (LONG x = area.left; x < area.right; ++x) {
+    for (LONG x = x0; x < x1; ++x) {
       const int32_t sx = cols[static_cast<size_t>(x - area.left)];
       if (sx < 0) continue;
       const uint32_t p = prow ? prow[static_cast<uint32_t>(x - org.x) % 8] : 0;
       const uint32_t s = rule.convert<Codec>(srow[sx]);
       drow[x] = Codec::decode(rop.apply(p, s, Codec::encode(drow[x])));
     }
-  }
+  });
 }
 
 // A source read one to one, pixel for pixel, in the destination's own format.
@@ -92,46 +100,56 @@ bool IsOneToOne(const SourceRule& rule, const std::vector<int32_t>& cols) {
   return true;
 }
 
-void CopyRows(Surface& dst, const RECT& area, const Surface& src, const std::vector<int32_t>& cols,
-              const std::vector<int32_t>& rows) {
-  for (LONG y = area.top; y < area.bottom; ++y) {
-    const int32_t sy = rows[static_cast<size_t>(y - area.top)];
-    if (sy >= 0) std::copy_n(src.row(sy) + cols[0], cols.size(), dst.row(y) + area.left);
-  }
+void CopyRows(Surface& dst, const RECT& area, const SpanRegion* region, const PixelRows& src,
+              const std::vector<int32_t>& cols, const std::vector<int32_t>& rows) {
+  ForEachRun(area, region, rows, [&](LONG y, int32_t sy, LONG x0, LONG x1) {
+    std::copy_n(src.row(sy) + cols[static_cast<size_t>(x0 - area.left)], x1 - x0, dst.row(y) + x0);
+  });
 }
 
 // Combines one-to-one source rows of direct pixels into the destination with op(s, d).
 template <class Op>
-void CombineRows(Surface& dst, const RECT& area, const Surface& src, const std::vector<int32_t>& cols,
-                 const std::vector<int32_t>& rows, Op op) {
-  const size_t count = cols.size();
-  for (LONG y = area.top; y < area.bottom; ++y) {
-    const int32_t sy = rows[static_cast<size_t>(y - area.top)];
-    if (sy < 0) continue;
-    const Pixel* from = src.row(sy) + cols[0];
-    Pixel* to = dst.row(y) + area.left;
+void CombineRows(Surface& dst, const RECT& area, const SpanRegion* region, const PixelRows& src,
+                 const std::vector<int32_t>& cols, const std::vector<int32_t>& rows, Op op) {
+  ForEachRun(area, region, rows, [&](LONG y, int32_t sy, LONG x0, LONG x1) {
+    const Pixel* from = src.row(sy) + cols[static_cast<size_t>(x0 - area.left)];
+    Pixel* to = dst.row(y) + x0;
+    const size_t count = static_cast<size_t>(x1 - x0);
     for (size_t i = 0; i < count; ++i) to[i] = op(from[i], to[i]) & 0xFFFFFFu;
-  }
+  });
 }
 
 // The raster operations of a source without a pattern on direct pixels, with the
 // common ones spelled out so that the loops vectorise.
-void CombineDirect(Surface& dst, const RECT& area, const Surface& src, const std::vector<int32_t>& cols,
-                   const std::vector<int32_t>& rows, const Rop3& rop, DWORD code) {
+void CombineDirect(Surface& dst, const RECT& area, const SpanRegion* region, const PixelRows& src,
+                   const std::vector<int32_t>& cols, const std::vector<int32_t>& rows, const Rop3& rop,
+                   DWORD code) {
+  const auto combine = [&](auto op) { CombineRows(dst, area, region, src, cols, rows, op); };
   switch (code) {
-    case SRCPAINT: CombineRows(dst, area, src, cols, rows, [](Pixel s, Pixel d) { return s | d; }); break;
-    case SRCAND: CombineRows(dst, area, src, cols, rows, [](Pixel s, Pixel d) { return s & d; }); break;
-    case MERGEPAINT: CombineRows(dst, area, src, cols, rows, [](Pixel s, Pixel d) { return ~s | d; }); break;
-    case SRCINVERT: CombineRows(dst, area, src, cols, rows, [](Pixel s, Pixel d) { return s ^ d; }); break;
-    default: CombineRows(dst, area, src, cols, rows, [&](Pixel s, Pixel d) { return rop.apply(0, s, d); }); break;
+    case SRCPAINT: combine([](Pixel s, Pixel d) { return s | d; }); break;
+    case SRCAND: combine([](Pixel s, Pixel d) { return s & d; }); break;
+    case MERGEPAINT: combine([](Pixel s, Pixel d) { return ~s | d; }); break;
+    case SRCINVERT: combine([](Pixel s, Pixel d) { return s ^ d; }); break;
+    default: combine([&](Pixel s, Pixel d) { return rop.apply(0, s, d); }); break;
   }
 }
 
 }  // namespace
 
+void CopyRow(Target& t, POINT at, const Pixel* pixels, int64_t count) {
+  if (at.y < t.clip.top || at.y >= t.clip.bottom) return;
+  const int64_t x0 = std::max<int64_t>(at.x, t.clip.left), x1 = std::min<int64_t>(at.x + count, t.clip.right);
+  if (x0 >= x1) return;
+  Pixel* row = t.surface->row(at.y);
+  ForEachInside(t.region, at.y, static_cast<int32_t>(x0), static_cast<int32_t>(x1), [&](int32_t a, int32_t b) {
+    for (int32_t i = a; i < b; ++i) row[i] = pixels[i - at.x] & 0xFFFFFFu;
+  });
+  t.surface->markDirty(RECT{static_cast<LONG>(x0), at.y, static_cast<LONG>(x1), at.y + 1});
+}
+
 bool RopBlit(Target& t, int64_t x, int64_t y, int64_t width, int64_t height, const BlitSource* source, DWORD code) {
   const Rop3 rop(code);
-  if (rop.usesSource() && (!source || !source->surface)) return false;
+  if (rop.usesSource() && !source) return false;
   bool flipX = width < 0, flipY = height < 0;
   if (flipX) x += width, width = -width;
   if (flipY) y += height, height = -height;
@@ -145,7 +163,7 @@ bool RopBlit(Target& t, int64_t x, int64_t y, int64_t width, int64_t height, con
   if (!rop.usesSource()) {
     static const Pattern kUnused{};
     SpanPainter painter{t.surface, Paint{pattern ? pattern : &kUnused, t.dc->brushOrg.x, t.dc->brushOrg.y,
-                                         rop.asRop2()}, RECT{}};
+                                         rop.asRop2()}, t.region};
     painter.box(area);
     painter.finish();
     return true;
@@ -154,28 +172,28 @@ bool RopBlit(Target& t, int64_t x, int64_t y, int64_t width, int64_t height, con
   BlitSource s = *source;
   if (s.width < 0) s.x += s.width, s.width = -s.width, flipX = !flipX;
   if (s.height < 0) s.y += s.height, s.height = -s.height, flipY = !flipY;
-  Surface snapshot;
-  const Surface* src = s.surface;
-  if (src == t.surface) {  // overlapping copies read the source as it was
-    snapshot.width = src->width, snapshot.height = src->height, snapshot.depth = src->depth;
-    snapshot.pixels = src->pixels;
-    src = &snapshot;
+  std::vector<Pixel> snapshot;
+  PixelRows src = s.surface;
+  if (src.pixels == t.surface->pixels.data()) {  // overlapping copies read the source as it was
+    snapshot = t.surface->pixels;
+    src.pixels = snapshot.data();
   }
-  const std::vector<int32_t> cols = AxisMap(area.left, area.right, a.x, b.x - a.x, flipX, s.x, s.width,
-                                            src->width);
-  const std::vector<int32_t> rows = AxisMap(area.top, area.bottom, a.y, b.y - a.y, flipY, s.y, s.height, src->height);
-  const SourceRule rule(*src, s, *t.dc);
+  const std::vector<int32_t> cols = AxisMap(area.left, area.right, a.x, b.x - a.x, flipX, s.x, s.width, src.width);
+  const std::vector<int32_t> rows = AxisMap(area.top, area.bottom, a.y, b.y - a.y, flipY, s.y, s.height, src.height);
+  const SourceRule rule(src.depth, s, *t.dc);
   const bool oneToOne = IsOneToOne(rule, cols);
   const bool direct = t.surface->depth == 24 || t.surface->depth == 1;
+  Surface& dst = *t.surface;
   if (oneToOne && code == SRCCOPY) {
-    CopyRows(*t.surface, area, *src, cols, rows);
+    CopyRows(dst, area, t.region, src, cols, rows);
   } else if (oneToOne && direct && !rop.usesPattern()) {
-    CombineDirect(*t.surface, area, *src, cols, rows, rop, code);
+    CombineDirect(dst, area, t.region, src, cols, rows, rop, code);
   } else {
-    switch (t.surface->depth) {
-      case 4: BlitRows<Vga16Codec>(*t.surface, area, *src, cols, rows, rule, rop, pattern, t.dc->brushOrg); break;
-      case 8: BlitRows<Cube8Codec>(*t.surface, area, *src, cols, rows, rule, rop, pattern, t.dc->brushOrg); break;
-      default: BlitRows<DirectCodec>(*t.surface, area, *src, cols, rows, rule, rop, pattern, t.dc->brushOrg); break;
+    const POINT org = t.dc->brushOrg;
+    switch (dst.depth) {
+      case 4: BlitRows<Vga16Codec>(dst, area, t.region, src, cols, rows, rule, rop, pattern, org); break;
+      case 8: BlitRows<Cube8Codec>(dst, area, t.region, src, cols, rows, rule, rop, pattern, org); break;
+      default: BlitRows<DirectCodec>(dst, area, t.region, src, cols, rows, rule, rop, pattern, org); break;
     }
   }
   t.surface->markDirty(area);
@@ -199,7 +217,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   const gdi::DeviceContext* src = gdi::FindDC(source);
   gdi::BlitSource s;
   if (src && src->surface) {
-    s.surface = src->surface;
+    s.surface = gdi::RowsOf(*src->surface);
     const POINT origin = gdi::ToDevice(*src, sx, sy);
     s.x = origin.x, s.y = origin.y, s.width = sourceWidth, s.height = sourceHeight;
     s.bkColor = src->bkColor;
@@ -210,6 +228,24 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
   return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+}  // namespace plat
+
+namespace plat {
+
+BOOL PutPixelRow(HDC dc, int x, int y, const Pixel* pixels, int count, DWORD rop) {
+  gdi::Target t;
+  if (!pixels || count <= 0 || !gdi::OpenTarget(dc, t)) return FALSE;
+  if (rop == SRCCOPY && t.surface->depth == 24) {  // the pixels themselves
+    gdi::CopyRow(t, gdi::ToDevice(*t.dc, x, y), pixels, count);
+    return TRUE;
+  }
+  gdi::BlitSource s;
+  s.surface = gdi::PixelRows{pixels, count, 1, 24};
+  s.width = count;
+  s.height = 1;
+  return gdi::RopBlit(t, x, y, count, 1, &s, rop) ? TRUE : FALSE;
 }
 
 }  // namespace plat

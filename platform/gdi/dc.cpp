@@ -87,6 +87,7 @@ HGDIOBJ SelectBitmap(DeviceContext& dc, HDC handle, HBITMAP bitmap, GdiObject& o
   dc.bitmap = bitmap;
   dc.surface = o.surface.get();
   dc.clipSet = false;
+  dc.region.reset();
   dc.origin = POINT{};
   return previous;
 }
@@ -161,7 +162,8 @@ HDC CreateCompatibleDC(HDC reference) {
 int GetClipBox(HDC handle, RECT* rect) {
   const DeviceContext* dc = FindDC(handle);
   if (!dc || !dc->surface || !rect) return 0;
-  const RECT clip = gdi::EffectiveClip(*dc);
+  RECT clip = gdi::EffectiveClip(*dc);
+  if (dc->region) clip = gdi::Intersect(clip, dc->region->box);
   *rect = RECT{clip.left - dc->origin.x, clip.top - dc->origin.y, clip.right - dc->origin.x,
                clip.bottom - dc->origin.y};
   return rect->right > rect->left && rect->bottom > rect->top ? SIMPLEREGION : NULLREGION;
@@ -191,7 +193,8 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     case gdi::ObjectKind::Brush: return gdi::Replace(dc->brush, object);
     case gdi::ObjectKind::Font: return gdi::Replace(dc->font, object);
     case gdi::ObjectKind::Bitmap: return gdi::SelectBitmap(*dc, handle, HBITMAP{object}, *o);
-    case gdi::ObjectKind::Palette: return HGDIOBJ{};
+    case gdi::ObjectKind::Palette:
+    case gdi::ObjectKind::Region: return HGDIOBJ{};
   }
   return HGDIOBJ{};
 }

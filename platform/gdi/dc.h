@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gdi/raster/paint.h"
+#include "gdi/region.h"
 #include "plat/gdi.h"
 
 namespace plat::gdi {
@@ -19,6 +20,7 @@ struct DeviceContext {
   POINT origin{};                 // added to logical coordinates to give surface pixels
   RECT clip{};                    // surface pixels that drawing may change
   bool clipSet = false;           // clip narrowed by the owner (else the whole surface)
+  SharedRegion region;            // SelectClipRgn's region in surface pixels, or none
   HPEN pen{};
   HBRUSH brush{};
   HFONT font{};

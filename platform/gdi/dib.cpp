@@ -62,14 +62,34 @@ void DecodeRle(const DibFormat& f, const uint8_t* data, size_t size, std::vector
   }
 }
 
-Pixel UncompressedPixel(const DibFormat& f, const uint8_t* row, int32_t x) {
+// The pixels of one uncompressed row, each loop specialised to its depth.
+void DecodeRow(const DibFormat& f, const uint8_t* row, Pixel* out) {
+  const int32_t width = f.width;
+  const Pixel* table = f.table.data();
   switch (f.bitCount) {
-    case 1: return f.table[(row[x / 8] >> (7 - x % 8)) & 1];
-    case 4: return f.table[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15];
-    case 8: return f.table[row[x]];
+    case 1:
+      for (int32_t x = 0; x < width; ++x) out[x] = table[(row[x / 8] >> (7 - x % 8)) & 1];
+      break;
+    case 4:
+      for (int32_t x = 0; x < width; ++x) out[x] = table[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15];
+      break;
+    case 8:
+      for (int32_t x = 0; x < width; ++x) out[x] = table[row[x]];
+      break;
     default: {
-      const uint8_t* p = row + 3 * static_cast<size_t>(x);
-      return (static_cast<Pixel>(p[2]) << 16) | (static_cast<Pixel>(p[1]) << 8) | p[0];
+      // Blue, green, red: each pixel is its three bytes read little-endian, four pixels
+      // from three words at a time.
+      int32_t x = 0;
+      for (; x + 4 <= width; x += 4, row += 12) {
+        uint32_t w[3];
+        std::memcpy(w, row, sizeof w);
+        out[x] = w[0] & 0xFFFFFF;
+        out[x + 1] = (w[0] >> 24) | (w[1] & 0xFFFF) << 8;
+        out[x + 2] = (w[1] >> 16) | (w[2] & 0xFF) << 16;
+        out[x + 3] = w[2] >> 8;
+      }
+      for (; x < width; ++x, row += 3)
+        out[x] = (static_cast<Pixel>(row[2]) << 16) | (static_cast<Pixel>(row[1]) << 8) | row[0];
     }
   }
 }
@@ -86,6 +106,14 @@ uint32_t DibValue(int32_t bits, Pixel p) {
 
 void EncodeRow(const Pixel* pixels, int32_t width, int32_t bits, uint8_t* out, size_t rowBytes) {
   std::memset(out, 0, rowBytes);
+  if (bits == 24) {  // the pixels themselves, blue first
+    for (int32_t x = 0; x < width; ++x, out += 3) {
+      out[0] = static_cast<uint8_t>(pixels[x]);
+      out[1] = static_cast<uint8_t>(pixels[x] >> 8);
+      out[2] = static_cast<uint8_t>(pixels[x] >> 16);
+    }
+    return;
+  }
   for (int32_t x = 0; x < width; ++x) {
     const uint32_t v = DibValue(bits, pixels[x]);
     switch (bits) {
@@ -121,6 +149,16 @@ int32_t BitmapDepthFor(HDC dc) {
 }
 
 }  // namespace
+
+void DecodeRowsInto(const DibFormat& f, const uint8_t* bits, int32_t start, int32_t rows, Surface& surface) {
+  for (int32_t i = 0; i < rows; ++i) {
+    const int32_t row = start + i;
+    Pixel* out = surface.row(f.topDown ? row : surface.height - 1 - row);
+    DecodeRow(f, bits + static_cast<size_t>(i) * f.rowBytes, out);
+    if (surface.depth != 24)
+      for (int32_t x = 0; x < f.width; ++x) out[x] = NearestPixel(surface.depth, out[x]);
+  }
+}
 
 bool ParseDib(const void* info, DibFormat& f) {
   DibHeader h;
@@ -168,8 +206,7 @@ std::vector<Pixel> DecodeDib(const DibFormat& f, const uint8_t* bits, size_t byt
   for (int32_t row = 0; row < f.height; ++row) {
     const size_t offset = static_cast<size_t>(row) * f.rowBytes;
     if (offset + f.rowBytes > bytes) break;
-    for (int32_t x = 0; x < f.width; ++x) out[topRow(row) * width + static_cast<size_t>(x)] =
-        UncompressedPixel(f, bits + offset, x);
+    DecodeRow(f, bits + offset, out.data() + topRow(row) * width);
   }
   return out;
 }
@@ -232,6 +269,10 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
   if (init & CBM_INIT) {
     gdi::DibFormat format;
     if (!bits || !gdi::ParseDib(info, format)) return HBITMAP{};
+    if (format.compression == BI_RGB && format.width == size.width && format.height == size.height) {
+      gdi::DecodeRowsInto(format, static_cast<const uint8_t*>(bits), 0, format.height, *surface);
+      return gdi::CreateBitmapFromSurface(std::move(surface));
+    }
     std::vector<Pixel> pixels;
     try {
       pixels = gdi::DecodeDib(format, static_cast<const uint8_t*>(bits), format.imageBytes);
@@ -285,6 +326,21 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
   return static_cast<int>(count);
 }
 
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage) {
+  Surface* s = gdi::BitmapSurface(bitmap);
+  gdi::DibFormat format;
+  if (!s || !bits || usage != DIB_RGB_COLORS || (dc && !gdi::FindDC(dc)) || !gdi::ParseDib(info, format)) return 0;
+  if (format.compression != BI_RGB || format.width != s->width) return 0;
+  const auto height = static_cast<UINT>(s->height);
+  if (start >= height) return 0;
+  const UINT count = std::min(lines, height - start);
+  gdi::DecodeRowsInto(format, static_cast<const uint8_t*>(bits), static_cast<int32_t>(start),
+                      static_cast<int32_t>(count), *s);
+  s->markDirty(s->bounds());
+  return static_cast<int>(count);
+}
+
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sourceWidth, int sourceHeight,
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
   gdi::Target t;
@@ -298,7 +354,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, i
     return 0;
   }
   gdi::BlitSource s;
-  s.surface = &source;
+  s.surface = gdi::RowsOf(source);
   s.x = sx;
   // Bottom-up rows count sy from the bottom; the same formula holds for negative heights.
   s.y = format.topDown ? sy : static_cast<int64_t>(format.height) - sy - sourceHeight;

@@ -30,4 +30,9 @@ bool ParseDib(const void* info, DibFormat& format);
 // stopped at the end of a row, of the image and of the data.
 std::vector<Pixel> DecodeDib(const DibFormat& format, const uint8_t* bits, size_t bytes);
 
+// Decodes `rows` rows of an uncompressed DIB as wide as the surface, rows start on
+// (counted from the bottom for bottom-up rows), straight into the surface's rows as the
+// nearest colours of its depth.
+void DecodeRowsInto(const DibFormat& format, const uint8_t* bits, int32_t start, int32_t rows, Surface& surface);
+
 }  // namespace plat::gdi

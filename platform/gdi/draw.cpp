@@ -14,7 +14,18 @@ bool OpenTarget(HDC handle, Target& target) {
   if (!target.dc || !target.dc->surface) return false;
   target.surface = target.dc->surface;
   target.clip = EffectiveClip(*target.dc);
+  if (const SpanRegion* region = target.dc->region.get()) {
+    target.region = region;
+    target.clip = Intersect(target.clip, region->box);
+  }
   return true;
+}
+
+bool IsInside(const Target& t, POINT p) {
+  if (p.x < t.clip.left || p.x >= t.clip.right || p.y < t.clip.top || p.y >= t.clip.bottom) return false;
+  bool inside = false;
+  ForEachInside(t.region, p.y, p.x, p.x + 1, [&](int32_t, int32_t) { inside = true; });
+  return inside;
 }
 
 POINT ToDevice(const DeviceContext& dc, int64_t x, int64_t y) {
@@ -42,9 +53,25 @@ void SpanPainter::box(const RECT& r) {
   Emit(this, r.top, r.bottom - r.top, xs, 1);
 }
 
+void SpanPainter::paintInside(int32_t y, int32_t rows, const int32_t* xs, int32_t spans) {
+  if (!region) {
+    PaintRows(*surface, paint, y, rows, xs, spans);
+    return;
+  }
+  for (int32_t row = y; row < y + rows; ++row) {
+    inside_.clear();
+    for (int32_t i = 0; i < spans; ++i)
+      ForEachInside(region, row, xs[2 * i], xs[2 * i + 1], [&](int32_t x0, int32_t x1) {
+        inside_.push_back(x0);
+        inside_.push_back(x1);
+      });
+    if (!inside_.empty()) PaintRows(*surface, paint, row, 1, inside_.data(), static_cast<int32_t>(inside_.size() / 2));
+  }
+}
+
 void SpanPainter::Emit(void* context, int32_t y, int32_t rows, const int32_t* xs, int32_t spans) {
   auto* self = static_cast<SpanPainter*>(context);
-  PaintRows(*self->surface, self->paint, y, rows, xs, spans);
+  self->paintInside(y, rows, xs, spans);
   const int32_t x0 = xs[0], x1 = xs[2 * spans - 1];
   RECT& b = self->area;
   if (b.left >= b.right) {
@@ -76,7 +103,7 @@ bool RealizePen(const DeviceContext& dc, RealizedPen& pen) {
 }
 
 SpanPainter PainterFor(const Target& t, const Pattern& pattern) {
-  return SpanPainter{t.surface, Paint{&pattern, t.dc->brushOrg.x, t.dc->brushOrg.y, t.dc->rop2}, RECT{}};
+  return SpanPainter{t.surface, Paint{&pattern, t.dc->brushOrg.x, t.dc->brushOrg.y, t.dc->rop2}, t.region};
 }
 
 struct Scratch {
@@ -251,7 +278,7 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
   Target t;
   if (!gdi::OpenTarget(handle, t)) return CLR_INVALID;
   const POINT p = gdi::ToDevice(*t.dc, x, y);
-  if (p.x < t.clip.left || p.x >= t.clip.right || p.y < t.clip.top || p.y >= t.clip.bottom) return CLR_INVALID;
+  if (!gdi::IsInside(t, p)) return CLR_INVALID;
   const COLORREF shown = NearestColor(t.surface->depth, color & 0xFFFFFF);
   t.surface->row(p.y)[p.x] = PixelFromColor(shown);
   t.surface->markDirty(RECT{p.x, p.y, p.x + 1, p.y + 1});
@@ -262,7 +289,7 @@ COLORREF GetPixel(HDC handle, int x, int y) {
   Target t;
   if (!gdi::OpenTarget(handle, t)) return CLR_INVALID;
   const POINT p = gdi::ToDevice(*t.dc, x, y);
-  if (p.x < t.clip.left || p.x >= t.clip.right || p.y < t.clip.top || p.y >= t.clip.bottom) return CLR_INVALID;
+  if (!gdi::IsInside(t, p)) return CLR_INVALID;
   return ColorFromPixel(t.surface->at(p.x, p.y));
 }
 

@@ -196,6 +196,7 @@ int GetObject(HGDIOBJ object, int size, void* out) {
     }
     case ObjectKind::Font:
       return o->fontOps && o->fontOps->describe ? o->fontOps->describe(o->fontData, size, out) : 0;
+    case ObjectKind::Region: return 0;
   }
   return 0;
 }

@@ -1,15 +1,17 @@
-// The GDI object table: pens, brushes, bitmaps, fonts and palettes share one id space.
+// The GDI object table: pens, brushes, bitmaps, fonts, palettes and regions share one id
+// space.
 // Fonts are held for the fonts module, which supplies their data and release routine.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "gdi/region.h"
 #include "plat/gdi.h"
 
 namespace plat::gdi {
 
-enum class ObjectKind : uint8_t { Pen, Brush, Bitmap, Font, Palette };
+enum class ObjectKind : uint8_t { Pen, Brush, Bitmap, Font, Palette, Region };
 
 // What the fonts module keeps behind an HFONT. `release` runs when the font is deleted;
 // `describe` answers GetObject (may be null).
@@ -34,6 +36,8 @@ struct GdiObject {
   void* fontData = nullptr;
   // palettes
   std::vector<PALETTEENTRY> entries;
+  // regions
+  SharedRegion region;
 };
 
 // The live object named by handle, or null.

@@ -150,14 +150,25 @@ class Outliner {
   // `count` points after `from`, each turned by `each` radians further, on the circle
   // whose chords lie as far inside the true circle as their corners lie outside.
   void ring(Vec centre, Vec from, double each, int count) {
-    const double scale = 2 / (1 + std::cos(each / 2));
-    const double c = std::cos(each), s = std::sin(each);
-    Vec v{from.x * scale, from.y * scale};
+    if (count <= 0) return;
+    const Turn& t = turn(each);
+    Vec v{from.x * t.scale, from.y * t.scale};
     for (int i = 0; i < count; ++i) {
-      v = Vec{v.x * c - v.y * s, v.x * s + v.y * c};
+      v = Vec{v.x * t.c - v.y * t.s, v.x * t.s + v.y * t.c};
       add(Fix(centre.x + v.x, centre.y + v.y));
     }
   }
+  // The rotation by `each` and the ring's scale, kept for the last angle asked (the caps
+  // of a line, and lines of one width, turn by the same angles).
+  struct Turn {
+    double each = 0, scale = 0, c = 0, s = 0;
+    bool set = false;
+  };
+  const Turn& turn(double each) {
+    if (!turn_.set || turn_.each != each) turn_ = Turn{each, 2 / (1 + std::cos(each / 2)), std::cos(each), std::sin(each), true};
+    return turn_;
+  }
+  Turn turn_;
   void begin() { first_ = points_.size(); }
   void add(FixedPoint p) { points_.push_back(p); }
   // Reverses the polygon when it runs the other way round than the reference.
@@ -207,8 +218,9 @@ void Join(Outliner& out, Vec centre, Vec n1, Vec n2) {
 
 void OutlineWideLine(const POINT* points, int count, bool closed, int width, std::vector<FixedPoint>& outPoints,
                      std::vector<int>& outCounts) {
-  std::vector<Vec> v;
-  v.reserve(static_cast<size_t>(count));
+  // Kept between calls to save allocations; the layer runs on one thread.
+  static std::vector<Vec> v, normals;
+  v.clear();
   for (int i = 0; i < count; ++i)
     if (i == 0 || points[i].x != points[i - 1].x || points[i].y != points[i - 1].y) v.push_back(Centre(points[i]));
   if (closed && v.size() > 1 && v.front().x == v.back().x && v.front().y == v.back().y) v.pop_back();
@@ -220,7 +232,7 @@ void OutlineWideLine(const POINT* points, int count, bool closed, int width, std
   }
   const size_t n = v.size();
   const size_t segments = closed ? n : n - 1;
-  std::vector<Vec> normals(segments);
+  normals.resize(segments);
   for (size_t i = 0; i < segments; ++i) {
     normals[i] = Normal(v[i], v[(i + 1) % n], out.half());
     out.segment(v[i], v[(i + 1) % n], normals[i]);

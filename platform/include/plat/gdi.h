@@ -247,11 +247,39 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 // Fills [left, right) × [top, bottom) with the brush (PATCOPY); the ROP2 is not used.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
+constexpr int ERROR = 0;
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
 // The smallest rectangle around what drawing on dc can change, in its coordinates:
 // SIMPLEREGION, NULLREGION when nothing can change, 0 for a DC without pixels.
 int GetClipBox(HDC dc, RECT* rect);
+
+// ---- Regions ----------------------------------------------------------------------------
+
+// Regions are sets of device pixels. A polygon region holds the pixels Polygon fills
+// with the fill mode (ALTERNATE or WINDING); coordinates are limited as drawing limits
+// them. Released with DeleteObject; 0 for invalid arguments or a full object table.
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
+HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygons, int fillMode);
+
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
+// dest := a op b (RGN_COPY: a). Returns NULLREGION, SIMPLEREGION (a rectangle),
+// COMPLEXREGION, or ERROR.
+int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);
+// The smallest rectangle around the region (empty for an empty region); the
+// complexity as CombineRgn answers it.
+int GetRgnBox(HRGN region, RECT* rect);
+// Every primitive on dc, blits included, changes only pixels of a copy of the region
+// (in the DC's coordinates at the time of the call) as well as its clip; 0 removes it.
+// Selecting a bitmap into a memory DC removes it too. Regions cannot be selected with
+// SelectObject.
+int SelectClipRgn(HDC dc, HRGN region);
 // The colour set, or CLR_INVALID outside the clip area.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
@@ -355,11 +383,20 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 // the bottom for bottom-up rows) are written and their number returned; 0 on failure.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info,
               UINT usage);
+// Sets rows start .. start + lines − 1 of the bitmap (counted from the bottom for
+// bottom-up rows, from the top for top-down ones) from bits, `lines` rows of the DIB
+// that info describes, as the nearest colours of the bitmap's depth. The DIB must be
+// uncompressed and as wide as the bitmap. Returns the rows set, 0 on failure.
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage);
 // Copies a DIB's source rectangle (origin at the DIB's lower-left corner for bottom-up
 // rows) stretched onto dc's rectangle with rop. Returns the number of source rows, 0 on
 // failure.
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sourceWidth,
                   int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+// Puts count pixels onto row y of dc from x on with rop, exactly as StretchDIBits of a
+// one-row 24-bit DIB of the pixels at their own size does, without building the DIB.
+BOOL PutPixelRow(HDC dc, int x, int y, const Pixel* pixels, int count, DWORD rop);
 
 // ---- A memory DC with a bitmap of its own ----------------------------------------
 

@@ -294,3 +294,83 @@ TEST(BitmapFiles, LeftoverTemporaryNamesDoNotBlockAWrite) {
 
 }  // namespace
 }  // namespace image_test
+
+namespace image_test {
+namespace {
+
+// A file of width × height pixels at 8 or 24 bits, larger than one band of rows: 8-bit
+// files have a table of 200 greys without white, so that index 200 reads as white.
+std::string LargeFile(int width, int height, int bits, bool topDown) {
+  const uint32_t tableBytes = bits == 8 ? 200 * 4 : 0;
+  const size_t rowBytes = (static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32 * 4;
+  std::string bytes(54 + tableBytes + rowBytes * static_cast<size_t>(height), '\0');
+  bytes[0] = 'B', bytes[1] = 'M';
+  PutLe32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+  PutLe32(bytes, 10, 54 + tableBytes);
+  PutLe32(bytes, 14, 40);
+  PutLe32(bytes, 18, static_cast<uint32_t>(width));
+  PutLe32(bytes, 22, static_cast<uint32_t>(topDown ? -height : height));
+  PutLe16(bytes, 26, 1);
+  PutLe16(bytes, 28, static_cast<uint16_t>(bits));
+  if (bits == 8) PutLe32(bytes, 46, 200);
+  for (uint32_t i = 0; i < tableBytes / 4; ++i) bytes[54 + 4 * i] = bytes[55 + 4 * i] = bytes[56 + 4 * i] = static_cast<char>(i);
+  for (int row = 0; row < height; ++row) {
+    char* p = bytes.data() + 54 + tableBytes + rowBytes * static_cast<size_t>(row);
+    for (int x = 0; x < width; ++x) {
+      if (bits == 8) {
+        p[x] = static_cast<char>((x + 3 * row) % 201);
+      } else {
+        p[3 * x] = static_cast<char>(x), p[3 * x + 1] = static_cast<char>(row), p[3 * x + 2] = static_cast<char>(x ^ row);
+      }
+    }
+  }
+  return bytes;
+}
+
+TEST(BitmapFiles, ADeviceBitmapOfManyBandsHasThePixelsOfTheDibBlocks) {
+  struct Case {
+    int width, height, bits;
+    bool topDown;
+  };
+  for (const Case c : {Case{700, 530, 24, false}, Case{700, 530, 24, true}, Case{1500, 800, 8, false},
+                       Case{1499, 801, 8, true}}) {
+    SCOPED_TRACE(std::to_string(c.bits) + (c.topDown ? " bits, top-down" : " bits"));
+    TempFolder folder;
+    const std::string path = folder.file("large.bmp");
+    WriteFileBytes(path, LargeFile(c.width, c.height, c.bits, c.topDown));
+    OwnedBitmap read(VX_READBITMAPFILE(path.c_str()));
+    ASSERT_TRUE(read.bitmap);
+    OwnedDib dib;
+    ASSERT_EQ(dib.read(path), VX_OK);
+    const auto* header = static_cast<const plat::BITMAPINFO*>(plat::GlobalLock(dib.header));
+    const void* bits = plat::GlobalLock(dib.bits);
+    OwnedBitmap fromBlocks(plat::CreateDIBitmap(plat::HDC{}, &header->bmiHeader, plat::CBM_INIT, bits, header,
+                                                plat::DIB_RGB_COLORS));
+    plat::GlobalUnlock(dib.bits);
+    plat::GlobalUnlock(dib.header);
+    const RgbImage pixels = BitmapPixels(read.bitmap);
+    EXPECT_EQ(pixels, BitmapPixels(fromBlocks.bitmap));
+    // The first file row is the bottom row unless the rows run top-down.
+    const size_t fileRow0 = static_cast<size_t>(c.topDown ? 0 : c.height - 1) * static_cast<size_t>(c.width) * 3;
+    const size_t white = fileRow0 + 200 * 3;  // 8 bits: index 200, the added white
+    if (c.bits == 8) {
+      EXPECT_EQ(pixels.rgb[white], 255);
+      EXPECT_EQ(pixels.rgb[white + 2], 255);
+    } else {
+      EXPECT_EQ(pixels.rgb[fileRow0 + 3 * 5 + 2], 5);  // blue of pixel 5 is x
+    }
+  }
+}
+
+TEST(BitmapFiles, AFileCutShortInItsRowsGivesNoDeviceBitmap) {
+  TempFolder folder;
+  const std::string path = folder.file("short.bmp");
+  std::string bytes = LargeFile(700, 530, 24, false);
+  PutLe32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+  bytes.resize(bytes.size() - 1000);
+  WriteFileBytes(path, bytes);
+  EXPECT_FALSE(VX_READBITMAPFILE(path.c_str()));
+}
+
+}  // namespace
+}  // namespace image_test
