@@ -124,11 +124,14 @@ void BM_CharPath(benchmark::State& state) {
 }
 BENCHMARK(BM_CharPath);
 
-void Show(const Page& page) {
+void Show(const Page& page, double x = 4) {
   VX_NEWPATH(page.ctx());
-  VX_MOVETO(page.ctx(), 4, 20);
+  VX_MOVETO(page.ctx(), x, 20);
   VX_SHOW(page.ctx(), page.dc(), kLine.data(), static_cast<int16_t>(kLine.size()));
 }
+
+// A new origin for each of 4096 shows in turn, between x = 4 and 5.
+double MovingOrigin(int64_t shows) { return 4 + static_cast<double>(shows % 4096) / 4096; }
 
 void BM_Show(benchmark::State& state) {
   Page page;
@@ -138,6 +141,17 @@ void BM_Show(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
 }
 BENCHMARK(BM_Show);
+
+// The line at a new origin every time: each character is placed afresh.
+void BM_ShowMovingOrigin(benchmark::State& state) {
+  Page page;
+  Show(page, MovingOrigin(0));
+  bench::Require(EndOfLine(page) > kShortestLine && page.painted(), "VX_SHOW painted nothing");
+  int64_t shows = 1;
+  for (auto _ : state) Show(page, MovingOrigin(shows++));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
+}
+BENCHMARK(BM_ShowMovingOrigin);
 
 // Cairo with the same face, size and line on a white image surface of the same size,
 // aliased in its fills and its glyphs.
@@ -215,8 +229,8 @@ void BM_CairoFillEachCharacter(benchmark::State& state) {
 BENCHMARK(BM_CairoFillEachCharacter);
 
 // Cairo's own text showing, with its glyph cache.
-void CairoShowText(const CairoPage& page) {
-  cairo_move_to(page.cr(), 4, 40);
+void CairoShowText(const CairoPage& page, double x = 4) {
+  cairo_move_to(page.cr(), x, 40);
   cairo_show_text(page.cr(), kLine.c_str());
 }
 
@@ -229,6 +243,16 @@ void BM_CairoShowText(benchmark::State& state) {
 }
 BENCHMARK(BM_CairoShowText);
 
+void BM_CairoShowTextMovingOrigin(benchmark::State& state) {
+  CairoPage page;
+  CairoShowText(page, MovingOrigin(0));
+  bench::Require(page.endOfLine() > kShortestLine && page.painted(), "cairo_show_text painted nothing");
+  int64_t shows = 1;
+  for (auto _ : state) CairoShowText(page, MovingOrigin(shows++));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
+}
+BENCHMARK(BM_CairoShowTextMovingOrigin);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,6 +261,7 @@ int main(int argc, char** argv) {
   bench::PrintWorstRatio("text",
                          reporter.ratios({{"BM_Show", "BM_CairoShowText"},
                                           {"BM_Show", "BM_CairoFillEachCharacter"},
+                                          {"BM_ShowMovingOrigin", "BM_CairoShowTextMovingOrigin"},
                                           {"BM_CharPath", "BM_CairoTextPath"}}),
                          "Cairo");
   return 0;

@@ -59,6 +59,7 @@ struct GState {
 
 struct OutputOps;
 extern const OutputOps kRasterOutput;
+struct GlyphCache;
 struct ClipRegions;
 
 struct EngineContext {
@@ -80,6 +81,7 @@ struct EngineContext {
   plat::RECT LastPolygonBox{};  // box of the device polygons last painted
   const OutputOps* Output = &kRasterOutput;  // EPS from VX_OUTPUTEPSFILE to VX_ENDEPSOUTPUT
   uint32_t RefusedElements = 0;  // path elements the path store could not take, ever
+  GlyphCache* Glyphs = nullptr;  // the character shapes kept between shows (text/glyph_cache.h)
   ClipRegions* KeptClips = nullptr;  // the clip regions of the levels (core/clip_region.h)
 
   GState& current() { return GStates[Level - 1]; }

@@ -17,6 +17,11 @@ plat::LONG ToDevice(double v, int16_t lo, int16_t hi) { return static_cast<plat:
 class Builder {
  public:
   explicit Builder(const GState& g) : g_(g) {}
+  // Builds into list's storage.
+  Builder(const GState& g, PolygonList list) : g_(g), list_(std::move(list)) {
+    list_.points.clear();
+    list_.counts.clear();
+  }
 
   void element(const PathElement& e) {
     switch (e.kind) {
@@ -120,6 +125,12 @@ PolygonRun BuildPolygons(const ElementStore& store, int first, int end, const GS
   run.next = at;
   run.list = builder.finish();
   return run;
+}
+
+void BuildPolygons(const std::vector<PathElement>& elements, const GState& g, PolygonList& into) {
+  Builder builder(g, std::move(into));
+  for (const PathElement& e : elements) builder.element(e);
+  into = builder.finish();
 }
 
 std::vector<ClipSegment> ClipSegments(EngineContext& c) {

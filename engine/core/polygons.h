@@ -32,6 +32,10 @@ double LimitToDevice(double v, int16_t lo, int16_t hi);
 // first clip marker, with g's flatness, increment and 16-bit coordinate limits.
 PolygonRun BuildPolygons(const ElementStore& store, int first, int end, const GState& g);
 
+// The polygons of the elements into into (its storage reused), as BuildPolygons makes
+// them of a run of the same elements.
+void BuildPolygons(const std::vector<PathElement>& elements, const GState& g, PolygonList& into);
+
 // One segment of a level's clip path: its polygons and its fill rule's marker.
 struct ClipSegment {
   PolygonList polygons;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/clip_region.h"
 #include "core/color.h"
@@ -173,6 +174,8 @@ void PaintThroughClip(EngineContext& c, plat::HDC dc, const PolygonList& path, c
     PaintRowsInside(dc, clip.region, area, top, std::min<int>(top + rows, area.bottom), path, job);
 }
 
+}  // namespace
+
 PaintJob FillJob(const GState& g, int16_t rule) {
   PaintJob job;
   job.mode = PaintMode::kFill;
@@ -181,7 +184,13 @@ PaintJob FillJob(const GState& g, int16_t rule) {
   return job;
 }
 
-}  // namespace
+void WithFillObjects(plat::HDC dc, const PaintJob& job, const std::function<void()>& draw) {
+  DcObjects objects(dc);
+  objects.brush(job.color);
+  objects.stockPen(plat::NULL_PEN);
+  objects.fillMode(job.rule);
+  draw();
+}
 
 int DeviceLineWidth(const GState& g, double lineWidth) {
   const Point a = TransformDistance(g.CTM.S, {1, 0}), b = TransformDistance(g.CTM.S, {0, 1});
@@ -193,7 +202,11 @@ int DeviceLineWidth(const GState& g, double lineWidth) {
 
 void PaintPath(EngineContext& c, plat::HDC dc, const PaintJob& job) {
   const GState& g = c.current();
-  const PolygonList path = BuildPolygons(c.PathStore, g.PathStart + 1, g.PathEnd, g).list;
+  PaintPolygons(c, dc, BuildPolygons(c.PathStore, g.PathStart + 1, g.PathEnd, g).list, job);
+}
+
+void PaintPolygons(EngineContext& c, plat::HDC dc, const PolygonList& path, const PaintJob& job) {
+  const GState& g = c.current();
   c.LastPolygonBox = PolygonBounds(path, 0);
   if (job.mode == PaintMode::kStroke && path.points.size() < 2) return;
   if (g.ClipEnd == g.ClipStart) {

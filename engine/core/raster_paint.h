@@ -2,6 +2,7 @@
 // clip path's region.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/context.h"
@@ -23,6 +24,13 @@ struct PaintJob {
 
 // Paints the current path of c on dc as the job says, through the clip path if any.
 void PaintPath(EngineContext& c, plat::HDC dc, const PaintJob& job);
+// Paints device polygons as PaintPath paints the current path's, LastPolygonBox included.
+void PaintPolygons(EngineContext& c, plat::HDC dc, const PolygonList& path, const PaintJob& job);
+
+// A fill of the current colour by rule.
+PaintJob FillJob(const GState& g, int16_t rule);
+// Runs draw with dc holding the fill job's brush, no pen and its rule.
+void WithFillObjects(plat::HDC dc, const PaintJob& job, const std::function<void()>& draw);
 
 // The raster output's painting routines (core/output.h).
 void FillOnDevice(EngineContext& c, plat::HDC dc, int16_t rule);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/output.h"
+#include "text/glyph_cache.h"
 #include "plat/fonts.h"
 #include "plat/gdi.h"
 
@@ -73,7 +74,10 @@ int16_t StartContextFont(int16_t, EngineContext& c) {
   return VX_OK;
 }
 
-void QuitContextFont(int16_t, EngineContext& c) { GiveUpDeviceFont(c, c.current()); }
+void QuitContextFont(int16_t, EngineContext& c) {
+  GiveUpDeviceFont(c, c.current());
+  FreeGlyphCache(c);
+}
 
 // Only the current level's device font is alive: a level that selects another font
 // deletes the one it shared with the level below. So the lower level gets its font

@@ -5,14 +5,13 @@
 #include "core/library.h"
 #include "core/path.h"
 #include "text/font_list.h"
-#include "text/outline.h"
+#include "text/glyph_cache.h"
 #include "plat/atm.h"
 
 namespace vx {
 
 namespace {
 
-constexpr plat::MAT2 kIdentityTransform{};
 // [1000 0 0 1000 0 0] in 16.16 fixed point: ATM outlines in the 1000-unit em.
 constexpr int32_t kAtmOutlineMatrix[6] = {1000 << 16, 0, 0, 1000 << 16, 0, 0};
 
@@ -33,16 +32,18 @@ void AppendGlyphElement(EngineContext& c, PathElement e, Point origin) {
   Path(c).append(e);
 }
 
-bool AppendTrueTypeOutline(EngineContext& c, uint8_t ch, Point origin) {
-  plat::GLYPHMETRICS metrics;
-  const plat::DWORD size =
-      plat::GetGlyphOutline(c.MeasuringDevice, ch, plat::GGO_NATIVE, &metrics, 0, nullptr, &kIdentityTransform);
-  if (size == plat::GDI_ERROR || size == 0 || size > kGlyphOutlineLimit) return false;
-  auto* buffer = static_cast<uint8_t*>(c.GlyphBuffer.data);
-  const plat::DWORD got =
-      plat::GetGlyphOutline(c.MeasuringDevice, ch, plat::GGO_NATIVE, &metrics, size, buffer, &kIdentityTransform);
-  if (got == plat::GDI_ERROR || got > size) return false;
-  return DecodeNativeOutline(buffer, got, [&](const PathElement& e) { AppendGlyphElement(c, e, origin); });
+// Appends the strike character's elements, given in user space relative to the origin:
+// moved to the origin, then through the CTM.
+bool AppendStrikeElements(EngineContext& c, const StrikeGlyph& glyph, Point origin) {
+  if (!glyph.drawn) return false;
+  const VxMat3& ctm = c.current().CTM.M;
+  Path path(c);
+  for (PathElement e : glyph.user) {
+    for (int i = 0; i < PointCount(e.kind); ++i)
+      e.points[i] = Transform(ctm, {e.points[i].x + origin.x, e.points[i].y + origin.y});
+    path.append(e);
+  }
+  return true;
 }
 
 bool AppendAtmOutline(int16_t ctx, EngineContext& c, uint8_t ch, Point origin) {
@@ -87,23 +88,38 @@ plat::SIZE GlyphExtent(const EngineContext& c, const uint8_t* text, int count) {
   return plat::GetTextExtent(c.MeasuringDevice, reinterpret_cast<const char*>(text), count);
 }
 
-double AppendCharOutline(int16_t ctx, EngineContext& c, uint8_t ch, Point origin) {
-  GState& g = c.current();
-  if (!IsOutlineFontKind(g.FontKind)) return 0;
+namespace {
+
+// Appends what draw appends of a character at origin (all or, when it fails, nothing);
+// without an element of it, a moveto to the point after it.
+template <class Draw>
+double AppendCharacter(EngineContext& c, Point origin, double advance, Draw&& draw) {
   Path path(c);
-  if (path.empty()) path.clear();
-  const plat::SIZE extent = GlyphExtent(c, &ch, 1);
-  const double advance = TransformDistance(WidthMatrix(g), {static_cast<double>(extent.cx), 0}).x;
   const PathMark mark = path.mark();
-  const bool drawn =
-      g.FontKind == kAtmFont ? AppendAtmOutline(ctx, c, ch, origin) : AppendTrueTypeOutline(c, ch, origin);
-  if (!drawn) path.rewind(mark);
-  if (g.PathEnd == mark.end) {
+  if (!draw()) path.rewind(mark);
+  if (c.current().PathEnd == mark.end) {
     AppendMoveTo(c, {origin.x + advance, origin.y});
   } else {
     path.dropEmptyContour(CharacterStart(mark));
   }
   return advance;
+}
+
+}  // namespace
+
+double AppendCharOutline(int16_t ctx, EngineContext& c, uint8_t ch, Point origin) {
+  GState& g = c.current();
+  if (!IsOutlineFontKind(g.FontKind)) return 0;
+  Path path(c);
+  if (path.empty()) path.clear();
+  if (Strike* strike = CurrentStrike(c)) return AppendStrikeCharacter(c, StrikeCharacter(c, *strike, ch), origin);
+  const plat::SIZE extent = GlyphExtent(c, &ch, 1);
+  const double advance = TransformDistance(WidthMatrix(g), {static_cast<double>(extent.cx), 0}).x;
+  return AppendCharacter(c, origin, advance, [&] { return AppendAtmOutline(ctx, c, ch, origin); });
+}
+
+double AppendStrikeCharacter(EngineContext& c, const StrikeGlyph& glyph, Point origin) {
+  return AppendCharacter(c, origin, glyph.advance, [&] { return AppendStrikeElements(c, glyph, origin); });
 }
 
 }  // namespace vx

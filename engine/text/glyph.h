@@ -31,4 +31,8 @@ plat::SIZE GlyphExtent(const EngineContext& c, const uint8_t* text, int count);
 // after it, origin + (advance, 0), which the next character's first moveto replaces.
 double AppendCharOutline(int16_t ctx, EngineContext& c, uint8_t ch, Point origin);
 
+struct StrikeGlyph;
+// AppendCharOutline of a character of the current level's strike (text/glyph_cache.h).
+double AppendStrikeCharacter(EngineContext& c, const StrikeGlyph& glyph, Point origin);
+
 }  // namespace vx

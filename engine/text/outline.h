@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/element_store.h"
+#include "plat/record.h"
 
 namespace vx {
 
@@ -23,13 +24,8 @@ constexpr uint16_t kQuadraticSplineRecord = 2;
 
 namespace outline_bytes {
 
-inline uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 // integer part + fraction / 65536
-inline double Fixed(const uint8_t* p) { return static_cast<int32_t>(U32(p)) / 65536.0; }
+inline double Fixed(const uint8_t* p) { return static_cast<int32_t>(plat::LoadU32(p)) / 65536.0; }
 inline Point FixedPoint(const uint8_t* p) { return {Fixed(p), Fixed(p + 4)}; }
 inline Point Midpoint(Point a, Point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 // Two thirds of the way from a to the control point b.
@@ -41,6 +37,55 @@ inline PathElement Element(uint8_t kind, Point p0 = {}, Point p1 = {}, Point p2 
   e.points[1] = p1;
   e.points[2] = p2;
   return e;
+}
+
+// Emits the n points of a polyline record from p; returns the last point.
+template <class Emit>
+Point EmitPolyline(const uint8_t* points, size_t n, Point p, Emit& emit) {
+  for (size_t i = 0; i < n; ++i) {
+    p = FixedPoint(points + i * kOutlinePointBytes);
+    emit(Element(kLineTo, p));
+  }
+  return p;
+}
+
+// Emits the curves of a spline record of n >= 2 control points from p; returns the
+// last point.
+template <class Emit>
+Point EmitSpline(const uint8_t* points, size_t n, Point p, Emit& emit) {
+  Point b = FixedPoint(points);
+  for (size_t i = 1; i < n; ++i) {
+    const Point next = FixedPoint(points + i * kOutlinePointBytes);
+    const Point e = i == n - 1 ? next : Midpoint(b, next);
+    emit(Element(kCurveTo, TwoThirds(p, b), TwoThirds(e, b), e));
+    p = e;
+    b = next;
+  }
+  return p;
+}
+
+// Emits one contour's elements from its reader, placed after the byte count.
+template <class Emit>
+bool EmitContour(plat::RecordReader& contour, Emit& emit) {
+  contour.skip(4);  // the type
+  Point p = FixedPoint(contour.span(kOutlinePointBytes));
+  emit(Element(kMoveTo, p));
+  while (contour.remaining() > 0) {
+    if (contour.remaining() < kOutlineRecordHeaderBytes) return false;
+    const uint16_t type = contour.u16();
+    const size_t n = contour.u16();
+    if (n == 0 || n > contour.remaining() / kOutlinePointBytes) return false;
+    const uint8_t* points = contour.span(n * kOutlinePointBytes);
+    if (type == kPolylineRecord) {
+      p = EmitPolyline(points, n, p, emit);
+    } else if (type == kQuadraticSplineRecord && n >= 2) {
+      p = EmitSpline(points, n, p, emit);
+    } else {
+      return false;
+    }
+  }
+  emit(Element(kClosePath));
+  return true;
 }
 
 }  // namespace outline_bytes
@@ -57,45 +102,16 @@ inline PathElement Element(uint8_t kind, Point p0 = {}, Point p1 = {}, Point p2 
 // discard. Never reads outside data … data + size.
 template <class Emit>
 bool DecodeNativeOutline(const uint8_t* data, size_t size, Emit&& emit) {
-  using namespace outline_bytes;
-  size_t at = 0;
-  while (at < size) {
-    if (size - at < kContourHeaderBytes) return false;
-    const uint8_t* contour = data + at;
-    const uint32_t bytes = U32(contour);
-    if (bytes < kContourHeaderBytes || bytes > size - at) return false;
-    Point p = FixedPoint(contour + 8);
-    emit(Element(kMoveTo, p));
-    size_t r = kContourHeaderBytes;
-    while (r < bytes) {
-      if (bytes - r < kOutlineRecordHeaderBytes) return false;
-      const uint16_t type = U16(contour + r);
-      const size_t n = U16(contour + r + 2);
-      r += kOutlineRecordHeaderBytes;
-      if (n == 0 || n > (bytes - r) / kOutlinePointBytes) return false;
-      const uint8_t* points = contour + r;
-      const auto point = [&](size_t i) { return FixedPoint(points + i * kOutlinePointBytes); };
-      if (type == kPolylineRecord) {
-        for (size_t i = 0; i < n; ++i) {
-          p = point(i);
-          emit(Element(kLineTo, p));
-        }
-      } else if (type == kQuadraticSplineRecord && n >= 2) {
-        for (size_t i = 0; i < n;) {
-          const Point b = point(i);
-          const bool last = i + 1 == n - 1;
-          const Point e = last ? point(i + 1) : Midpoint(b, point(i + 1));
-          i += last ? 2 : 1;
-          emit(Element(kCurveTo, TwoThirds(p, b), TwoThirds(e, b), e));
-          p = e;
-        }
-      } else {
-        return false;
-      }
-      r += n * kOutlinePointBytes;
-    }
-    emit(Element(kClosePath));
-    at += bytes;
+  plat::RecordReader buffer(data, size);
+  while (buffer.remaining() > 0) {
+    const size_t left = buffer.remaining();
+    if (left < kContourHeaderBytes) return false;
+    const uint8_t* start = data + buffer.position();
+    const uint32_t bytes = buffer.u32();
+    if (bytes < kContourHeaderBytes || bytes > left) return false;
+    buffer.skip(bytes - 4);
+    plat::RecordReader contour(start + 4, bytes - 4);
+    if (!outline_bytes::EmitContour(contour, emit)) return false;
   }
   return true;
 }

@@ -4,7 +4,10 @@
 
 #include "core/output.h"
 #include "core/path.h"
+#include "core/raster_paint.h"
 #include "text/glyph.h"
+#include "text/glyph_cache.h"
+#include "plat/gdi.h"
 
 namespace vx {
 
@@ -28,6 +31,27 @@ double OutlineStrokeWidth(const GState& g) {
   return g.FontStrokeWidth * (std::hypot(up.x, up.y) + std::hypot(across.x, across.y)) / 2;
 }
 
+// Fills a character of the strike at the user point as VX_FILL of its outline in the
+// path would, with dc holding the fill's brush: its spans there, or its polygons
+// through the clip path. A character the path store could not hold whole goes through
+// the path, as it always did.
+void FillCharacter(EngineContext& c, plat::HDC dc, Strike& strike, StrikeGlyph& glyph, Point at, const PaintJob& job) {
+  if (!glyph.paints) return;
+  const GState& g = c.current();
+  if (!PointElementFits(g.PathEnd, glyph.storedBytes + ElementCost(kCurveTo))) {
+    AppendStrikeCharacter(c, glyph, at);
+    VX_FILL(c.Handle, dc);
+    return;
+  }
+  const GlyphPlacement& placed = PlaceGlyph(c, strike, glyph, at);
+  if (g.ClipEnd != g.ClipStart) {
+    PaintPolygons(c, dc, placed.polygons, job);
+    return;
+  }
+  c.LastPolygonBox = placed.box;
+  if (!placed.polygons.empty() && !plat::PaintPolygonSpans(dc, placed.spans, 0, 0)) FillPolygons(dc, placed.polygons);
+}
+
 // Paints the characters one by one from the current point inside a saved graphics
 // state, then moves the current point past them; the path is kept. Nothing happens
 // without a current point or when the state cannot be saved.
@@ -42,16 +66,33 @@ void Show(int16_t ctx, plat::HDC dc, TextRun text, const Spacing& spacing) {
   Point displacement;
   int matches = 0;
   const bool shown = PaintOrRunShort(ctx, [&] {
-    for (int i = 0; i < text.length; ++i) {
-      const uint8_t ch = text.chars[i];
-      matches += ch == spacing.match;
-      displacement = Displacement(spacing, i, matches);
-      advance += AppendCharOutline(ctx, *c, ch, {o.x + advance + displacement.x, o.y + displacement.y});
-      if (filled) {
-        VX_FILL(ctx, dc);
-      } else {
-        VX_STROKE(ctx, dc);
+    // Filled TrueType characters on the raster device are painted from the strike.
+    Strike* strike = filled && c->Output == &kRasterOutput ? CurrentStrike(*c) : nullptr;
+    const PaintJob job = strike ? FillJob(c->current(), VX_RULE_WINDING) : PaintJob{};
+    const auto paint = [&] {
+      for (int i = 0; i < text.length; ++i) {
+        const uint8_t ch = text.chars[i];
+        matches += ch == spacing.match;
+        displacement = Displacement(spacing, i, matches);
+        const Point at{o.x + advance + displacement.x, o.y + displacement.y};
+        if (strike) {
+          StrikeGlyph& glyph = StrikeCharacter(*c, *strike, ch);
+          PaintOrRunShort(ctx, [&] { FillCharacter(*c, dc, *strike, glyph, at, job); });
+          advance += glyph.advance;
+          continue;
+        }
+        advance += AppendCharOutline(ctx, *c, ch, at);
+        if (filled) {
+          VX_FILL(ctx, dc);
+        } else {
+          VX_STROKE(ctx, dc);
+        }
       }
+    };
+    if (strike) {
+      WithFillObjects(dc, job, paint);
+    } else {
+      paint();
     }
   });
   VX_GRESTORE(ctx);

@@ -81,34 +81,6 @@ void RecordWriter::countedString(std::string_view text, size_t capacity) {
 
 // ---- RecordReader ----------------------------------------------------------------
 
-bool RecordReader::take(size_t size) {
-  if (!ok_ || size > size_ - pos_) {
-    ok_ = false;
-    return false;
-  }
-  return true;
-}
-
-uint8_t RecordReader::u8() {
-  if (!take(1)) return 0;
-  return data_[pos_++];
-}
-
-uint16_t RecordReader::u16() {
-  if (!take(2)) return 0;
-  const uint16_t v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
-  pos_ += 2;
-  return v;
-}
-
-uint32_t RecordReader::u32() {
-  if (!take(4)) return 0;
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + i];
-  pos_ += 4;
-  return v;
-}
-
 double RecordReader::real6() {
   Real6 bytes{};
   if (!take(bytes.size())) return 0;
@@ -124,10 +96,6 @@ void RecordReader::bytes(void* out, size_t size) {
   }
   std::memcpy(out, data_ + pos_, size);
   pos_ += size;
-}
-
-void RecordReader::skip(size_t size) {
-  if (take(size)) pos_ += size;
 }
 
 std::string RecordReader::countedString(size_t capacity) {

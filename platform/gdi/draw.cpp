@@ -2,6 +2,7 @@
 #include "gdi/draw.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "gdi/objects.h"
@@ -110,6 +111,7 @@ struct Scratch {
   std::vector<POINT> device;
   std::vector<FixedPoint> fixed;
   std::vector<int> counts;
+  std::vector<int32_t> spans;
 };
 
 Scratch& TheScratch() {
@@ -195,6 +197,57 @@ BOOL DrawPolygons(HDC handle, const POINT* points, const int* counts, int polygo
   return TRUE;
 }
 
+void CollectSpans(void* context, int32_t y, int32_t rows, const int32_t* xs, int32_t spans) {
+  auto* out = static_cast<POLYGONSPANS*>(context);
+  out->runs.push_back({y, rows, static_cast<int32_t>(out->xs.size()), spans});
+  out->xs.insert(out->xs.end(), xs, xs + 2 * spans);
+}
+
+bool WithinFillerRange(int64_t v) { return v >= -kCoordLimit && v <= kCoordLimit; }
+
+// The box of the points; false when one lies beyond the filler's range.
+bool PointBox(const POINT* points, size_t count, RECT& box) {
+  box = RECT{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (size_t i = 0; i < count; ++i) {
+    const POINT p = points[i];
+    if (!WithinFillerRange(p.x) || !WithinFillerRange(p.y)) return false;
+    box = RECT{std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+  }
+  return true;
+}
+
+// Paints the spans moved by (dx, dy) device pixels, clipped.
+void PaintMovedSpans(const Target& t, SpanPainter& painter, const POLYGONSPANS& spans, int64_t dx, int64_t dy) {
+  std::vector<int32_t>& xs = TheScratch().spans;
+  xs.resize(spans.xs.size());
+  const SpanSink sink = painter.sink();
+  const RECT& box = spans.pointBox;
+  const bool inside = box.left + dx >= t.clip.left && box.right + dx < t.clip.right && box.top + dy >= t.clip.top &&
+                      box.bottom + dy < t.clip.bottom;
+  for (const POLYGONSPANS::Run& run : spans.runs) {
+    const int32_t* from = spans.xs.data() + run.first;
+    int32_t* to = xs.data();
+    int32_t n = 0;
+    auto top = static_cast<int32_t>(run.y + dy), bottom = static_cast<int32_t>(run.y + run.rows + dy);
+    if (inside) {
+      for (n = 0; n < 2 * run.spans; ++n) to[n] = static_cast<int32_t>(from[n] + dx);
+    } else {
+      top = std::max(top, t.clip.top);
+      bottom = std::min(bottom, t.clip.bottom);
+      if (top >= bottom) continue;
+      for (int32_t i = 0; i < 2 * run.spans; i += 2) {
+        const auto x0 = static_cast<int32_t>(std::max<int64_t>(from[i] + dx, t.clip.left));
+        const auto x1 = static_cast<int32_t>(std::min<int64_t>(from[i + 1] + dx, t.clip.right));
+        if (x0 < x1) {
+          to[n++] = x0;
+          to[n++] = x1;
+        }
+      }
+    }
+    if (n > 0) sink.emit(sink.context, top, bottom - top, to, n / 2);
+  }
+}
+
 }  // namespace
 
 }  // namespace plat::gdi
@@ -227,6 +280,42 @@ BOOL Polygon(HDC handle, const POINT* points, int count) { return gdi::DrawPolyg
 
 BOOL PolyPolygon(HDC handle, const POINT* points, const int* counts, int polygons) {
   return gdi::DrawPolygons(handle, points, counts, polygons);
+}
+
+BOOL MakePolygonSpans(const POINT* points, const int* counts, int polygons, int fillMode, POLYGONSPANS* spans) {
+  if (!spans) return FALSE;
+  spans->runs.clear();
+  spans->xs.clear();
+  spans->pointBox = RECT{};
+  spans->valid = false;
+  size_t total = 0;
+  if (!points || !gdi::ValidCounts(counts, polygons, total) || !gdi::PointBox(points, total, spans->pointBox))
+    return FALSE;
+  std::vector<gdi::FixedPoint>& fixed = gdi::TheScratch().fixed;
+  fixed.resize(total);
+  for (size_t i = 0; i < total; ++i) fixed[i] = gdi::FixedPoint{points[i].x * gdi::kFixOne, points[i].y * gdi::kFixOne};
+  // Unclipped, so that the spans hold wherever they are painted.
+  const RECT everywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  const gdi::FillRule rule = fillMode == WINDING ? gdi::FillRule::Winding : gdi::FillRule::Alternate;
+  gdi::FillPolygons(fixed.data(), counts, polygons, rule, everywhere, gdi::SpanSink{&gdi::CollectSpans, spans});
+  spans->valid = true;
+  return TRUE;
+}
+
+BOOL PaintPolygonSpans(HDC handle, const POLYGONSPANS& spans, int dx, int dy) {
+  Target t;
+  if (!spans.valid || !gdi::OpenTarget(handle, t)) return FALSE;
+  const int64_t x = int64_t{dx} + t.dc->origin.x, y = int64_t{dy} + t.dc->origin.y;
+  const RECT& box = spans.pointBox;
+  if (!gdi::WithinFillerRange(box.left + x) || !gdi::WithinFillerRange(box.right + x) ||
+      !gdi::WithinFillerRange(box.top + y) || !gdi::WithinFillerRange(box.bottom + y))
+    return FALSE;
+  const gdi::Pattern* brush = gdi::RealizedBrush(*t.dc, t.dc->brush);
+  if (!brush) return TRUE;
+  gdi::SpanPainter painter = gdi::PainterFor(t, *brush);
+  gdi::PaintMovedSpans(t, painter, spans, x, y);
+  painter.finish();
+  return TRUE;
 }
 
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "plat/surface.h"
 #include "plat/types.h"
@@ -240,6 +241,24 @@ BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 // All polygons are filled as one shape with the DC's fill mode, then each is outlined.
 BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons);
+// The brush's part of PolyPolygon made once and painted at any whole-pixel offset: the
+// spans of the polygons filled with fill mode (ALTERNATE or WINDING), in logical units.
+struct POLYGONSPANS {
+  struct Run {
+    int32_t y, rows, first, spans;  // rows y .. y + rows − 1 share xs[first .. first + 2 spans)
+  };
+  std::vector<Run> runs;
+  std::vector<int32_t> xs;
+  RECT pointBox{};     // the polygons' points, right and bottom included
+  bool valid = false;  // PolyPolygon takes the polygons
+};
+// FALSE (spans not valid) for what PolyPolygon refuses or points beyond the filler's range.
+// The record's storage is reused.
+BOOL MakePolygonSpans(const POINT* points, const int* counts, int polygons, int fillMode, POLYGONSPANS* spans);
+// Paints with dc's brush exactly the pixels PolyPolygon's fill paints for the polygons
+// moved by (dx, dy), whatever dc's fill mode; no outline. FALSE, painting nothing, for
+// spans not valid or an offset that takes a point beyond the filler's range.
+BOOL PaintPolygonSpans(HDC dc, const POLYGONSPANS& spans, int dx, int dy);
 // The frame is drawn with the pen on columns left and right − 1 and rows top and
 // bottom − 1, the inside with the brush; with the null pen the brush covers
 // [left, right) × [top, bottom).

@@ -51,6 +51,13 @@ class RecordWriter {
   bool ok_ = true;
 };
 
+// Little-endian fields at p.
+inline uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline uint32_t LoadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
 // Reads little-endian fields from a byte range. A read past the end yields zeros and
 // makes ok() false; later reads yield zeros too.
 class RecordReader {
@@ -58,14 +65,29 @@ class RecordReader {
   RecordReader(const void* data, size_t size)
       : data_(static_cast<const uint8_t*>(data)), size_(size) {}
 
-  uint8_t u8();
-  uint16_t u16();
+  // The small field reads are inline: decoders call them per field.
+  uint8_t u8() { return take(1) ? data_[pos_++] : 0; }
+  uint16_t u16() {
+    const uint8_t* p = span(2);
+    return p ? LoadU16(p) : 0;
+  }
   int16_t i16() { return static_cast<int16_t>(u16()); }
-  uint32_t u32();
+  uint32_t u32() {
+    const uint8_t* p = span(4);
+    return p ? LoadU32(p) : 0;
+  }
   int32_t i32() { return static_cast<int32_t>(u32()); }
   double real6();
   void bytes(void* out, size_t size);
-  void skip(size_t size);
+  void skip(size_t size) { span(size); }
+  // The next size bytes, read in one step: a run of fixed fields checked once. Null
+  // past the end.
+  const uint8_t* span(size_t size) {
+    if (!take(size)) return nullptr;
+    const uint8_t* p = data_ + pos_;
+    pos_ += size;
+    return p;
+  }
   // Reads a field of 1 + capacity bytes; a length byte above capacity makes ok() false.
   std::string countedString(size_t capacity);
 
@@ -74,7 +96,11 @@ class RecordReader {
   bool ok() const { return ok_; }
 
  private:
-  bool take(size_t size);
+  bool take(size_t size) {
+    if (ok_ && size <= size_ - pos_) return true;
+    ok_ = false;
+    return false;
+  }
 
   const uint8_t* data_;
   size_t size_;
