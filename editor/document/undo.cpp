@@ -89,6 +89,13 @@ void RecordUndo(DocumentState& doc) {
 
 void RecordUndoObject(DocumentState& doc, UndoKind kind) { Record(doc, CurrentObjectRecord(doc, kind)); }
 
+void RecordAttributesUndo(DocumentState& doc, const ObjectRecord& before) {
+  UndoRecord record = CurrentObjectRecord(doc, kUndoAttributes);
+  record.object = before;
+  record.object.path = doc.object.path;
+  Record(doc, record);
+}
+
 void RecordStackingUndo(DocumentState& doc, uint32_t oldIndex, uint32_t newIndex) {
   UndoRecord record;
   record.kind = kUndoStacking;

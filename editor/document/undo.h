@@ -10,6 +10,9 @@ void RecordUndo(DocumentState& doc);
 // The path, blocks and type codes of the current object and the selection, under kind
 // (2 attributes, 4 deleted, 1 a sub-path deleted).
 void RecordUndoObject(DocumentState& doc, UndoKind kind);
+// Kind 2 for an edit of the current object's blocks and type codes: before holds them as
+// they were, the path is the current one.
+void RecordAttributesUndo(DocumentState& doc, const ObjectRecord& before);
 // Kind 3: the current object went from place oldIndex to newIndex.
 void RecordStackingUndo(DocumentState& doc, uint32_t oldIndex, uint32_t newIndex);
 // Kind 5: the current object was just added.

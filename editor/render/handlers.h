@@ -50,6 +50,13 @@ constexpr int16_t kBoxEffectCount = 3;
 
 const HandlerTables& DefaultHandlerTables();
 
+// The type's renderer; null for a code without a row or a row without a renderer.
+template <typename Row>
+auto RendererOf(const HandlerTable<Row>& table, int code) -> decltype(Row::render) {
+  const Row* row = table.Find(code);
+  return row ? row->render : nullptr;
+}
+
 // Write the type's defaults into the block; false (block untouched) for a code
 // without a row.
 bool SetStrokeDefaults(int code, BlockBytes block, const ColorSettings& settings);

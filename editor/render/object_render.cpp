@@ -11,12 +11,6 @@ namespace {
 constexpr int kSingleStrokeCode = 1;
 constexpr int kSolidFillCode = 1;
 
-template <typename Row>
-auto RendererOf(const HandlerTable<Row>& table, int code) -> decltype(Row::render) {
-  const Row* row = table.Find(code);
-  return row ? row->render : nullptr;
-}
-
 void RenderEffect(const RenderTarget& target, const ObjectRecord& object, EffectRenderer effect, FillRenderer fill,
                   StrokeRenderer stroke, ConstBlockBytes strokeBlock, int16_t drawMode) {
   BuildEnginePath(target.ctx, object.path);

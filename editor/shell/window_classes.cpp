@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "apply/apply_dialog.h"
 #include "editor/interchange/color_list_dialogs.h"
 #include "effects/type_box.h"
 #include "framework/editor_module.h"
@@ -50,9 +51,9 @@ const ClassRow kClasses[] = {
     {res::kColorSampleClassName, ColorSampleProc, 0, Background::kLightGrey, true, 0},
     {res::kTypeSampleClassName, TypeSampleProc, 0, Background::kWhite, true, 0},
     {res::kTypexySampleClassName, PaneProc, 0, Background::kWhite, true, 0},
-    {res::kEffectClassName, PaneProc, 0, Background::kWhite, true, 0},
-    {res::kFillClassName, PaneProc, 0, Background::kWhite, true, 0},
-    {res::kStrokeClassName, PaneProc, 0, Background::kWhite, true, 0},
+    {res::kEffectClassName, PreviewProc, 0, Background::kWhite, true, 0},
+    {res::kFillClassName, PreviewProc, 0, Background::kWhite, true, 0},
+    {res::kStrokeClassName, PreviewProc, 0, Background::kWhite, true, 0},
     {res::kBogusClassName, GyBogusProc, 0, Background::kNone, true, DLGWINDOWEXTRA},
 };
 

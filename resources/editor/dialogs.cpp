@@ -199,6 +199,35 @@ const DialogItemTemplate kTypeBoxItems[] = {
     {IDCANCEL, "BUTTON", "&Cancel", kPush, 222, 120, 56, 14},
 };
 
+// ---- Apply and the first-run installation ----------------------------------------
+
+constexpr DWORD kCheckBox = kShown | BS_CHECKBOX | WS_TABSTOP;
+constexpr DWORD kWhiteRect = kShown | SS_WHITERECT;
+
+const DialogItemTemplate kApplyItems[] = {
+    {apply::kEffectButton, "BUTTON", "Effect Setting", kPush, 9, 6, 64, 12},
+    {apply::kEffectPreview, "GyEffectClass", "", kShown, 9, 23, 64, 64},
+    {apply::kEffectBar, "SCROLLBAR", "", kBar, 9, 93, 64, 9},
+    {apply::kFillButton, "BUTTON", "Fill Setting", kPush, 81, 6, 64, 12},
+    {apply::kFillPreview, "GyFillClass", "", kShown, 81, 23, 64, 64},
+    {apply::kFillBar, "SCROLLBAR", "", kBar, 81, 93, 64, 9},
+    {apply::kStrokeButton, "BUTTON", "Stroke Setting", kPush, 153, 6, 64, 12},
+    {apply::kStrokePreview, "GyStrokeClass", "", kShown, 153, 23, 64, 64},
+    {apply::kStrokeBar, "SCROLLBAR", "", kBar, 153, 93, 64, 9},
+    {IDOK, "BUTTON", "&Ok", kDefault, 128, 117, 37, 12},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 180, 117, 37, 12},
+    {apply::kRedraw, "BUTTON", "Redraw", kCheckBox, 9, 117, 60, 12},
+};
+
+const DialogItemTemplate kInstallItems[] = {
+    {100, "STATIC", "GY_ICON", kShown | SS_ICON, 8, 8, 16, 16},
+    {101, "STATIC", "Glyphora - Windows", kCentred, 30, 6, 120, 10},
+    {102, "STATIC", "Version 1.0", kCentred, 30, 18, 120, 10},
+    {install::kStrokeSample, "STATIC", "", kWhiteRect, 32, 32, 64, 64},
+    {install::kFillSample, "STATIC", "", kWhiteRect, 48, 48, 64, 64},
+    {install::kEffectSample, "STATIC", "", kWhiteRect, 64, 64, 64, 64},
+};
+
 const DialogTemplate kTemplates[] = {
     Dialog("CONFIRM", "Glyphora", 180, 54, kConfirmItems, kMessageStyle),
     Dialog("YNC", "Glyphora", 180, 54, kYncItems, kMessageStyle),
@@ -216,6 +245,8 @@ const DialogTemplate kTemplates[] = {
     Dialog(kTypeBoxTemplate, "Select Font", 286, 146, kTypeBoxItems),
     DialogTemplate{kAbortTemplate, "Glyphora - Printing", kGyDialogClass, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
                    18, 18, 142, 33, kAbortItems, std::size(kAbortItems)},
+    Dialog(kApplyTemplate, "Apply Effect", 224, 133, kApplyItems),
+    Dialog(kInstallTemplate, "Installing!", 157, 138, kInstallItems),
 };
 
 }  // namespace

@@ -95,6 +95,30 @@ constexpr int kLow = 123;
 constexpr int kSample = 124;  // "GyTypeSampleClass"
 }  // namespace type_box
 
+// APPLY: family f (1 effect, 2 fill, 3 stroke) has its setting button at 100f + 1, its
+// preview at 100f + 2 and its type bar at 100f + 3.
+constexpr const char* kApplyTemplate = "APPLY";
+namespace apply {
+constexpr int kEffectButton = 101;
+constexpr int kEffectPreview = 102;
+constexpr int kEffectBar = 103;
+constexpr int kFillButton = 201;
+constexpr int kFillPreview = 202;
+constexpr int kFillBar = 203;
+constexpr int kStrokeButton = 301;
+constexpr int kStrokePreview = 302;
+constexpr int kStrokeBar = 303;
+constexpr int kRedraw = 901;
+}  // namespace apply
+
+// INSTALL: the icon and texts 100 to 102, then the three white sample rectangles.
+constexpr const char* kInstallTemplate = "INSTALL";
+namespace install {
+constexpr int kStrokeSample = 103;
+constexpr int kFillSample = 104;
+constexpr int kEffectSample = 105;
+}  // namespace install
+
 // Registers every template of the editor with the module.
 void RegisterEditorDialogs(plat::HINSTANCE module);
 
