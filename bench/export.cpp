@@ -95,7 +95,7 @@ const Drawing& DrawingOf(int64_t objects) {
   svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kPageWidth << "pt\" height=\"" << kPageHeight
       << "pt\" viewBox=\"0 0 " << kPageWidth << " " << kPageHeight << "\">\n";
   for (int64_t k = 0; k < objects; ++k) {
-    const ObjectRecord object = bench::MixedObject(k);
+    const ObjectRecord object = bench::PageMixedObject(k);
     if (!AddObject(doc, object)) std::abort();
     svg << SvgPath(object);
   }

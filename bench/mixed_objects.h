@@ -13,7 +13,7 @@ namespace bench {
 
 // Object k: lines, curves, filled Squares, circles and filled closed paths with a
 // black stroke 1 point wide, spread over a Letter page.
-inline editor::ObjectRecord MixedObject(int64_t k) {
+inline editor::ObjectRecord PageMixedObject(int64_t k) {
   using namespace editor;
   const ColorStruct fillColor{0, 0.4, 1, 0, kModelRgb, kRangeUnit};
   ObjectRecord object;

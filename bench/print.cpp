@@ -33,7 +33,7 @@ struct Printing {
     if (!StartDocument(doc)) std::abort();
     NewDocument(doc, kLetter);
     for (int k = 0; k < kObjects; ++k)
-      if (!AddObject(doc, bench::MixedObject(k))) std::abort();
+      if (!AddObject(doc, bench::PageMixedObject(k))) std::abort();
   }
   ~Printing() { EndDocument(doc); }
 
