@@ -1,6 +1,7 @@
 #include "editor/shell/print_command.h"
 
 #include "editor/shell/export_commands.h"
+#include "framework/dialog_guard.h"
 #include "editor/shell/startup.h"
 
 namespace editor {
@@ -20,7 +21,10 @@ PrintRequest PrintRequestOf(EditorState& s) {
 void OnPrintCommand(EditorState& s, plat::UINT) {
   s.printing = true;
   s.epsOutput = false;
-  PrintDocument(PrintRequestOf(s), s.doc);
+  {
+    const DialogGuard guard;  // the canvas waits for the job, then repaints once
+    PrintDocument(PrintRequestOf(s), s.doc);
+  }
   s.epsOutput = false;
   s.printing = false;
   if (s.endSessionOwed) {

@@ -567,6 +567,19 @@ TEST_F(EditorCloseTest, PrintSpoolsTheDocumentAndPutsTheFlagsBack) {
   EXPECT_TRUE(session.messageBoxes().empty());
 }
 
+TEST_F(EditorCloseTest, TheCanvasWaitsForThePrintJob) {
+  plat::VirtualPrinter printer = plat::RasterPrinter(72, 0);
+  session.choosePrinter(&printer);
+  bool paintAllowedDuringJob = true;
+  onDialog(editor::resources::kAbortTemplate, [&](HWND) {
+    paintAllowedDuringJob = PaintAllowed(*ActivePaintGuard());
+  });
+  command(cmd::kPrint);
+  EXPECT_EQ(printer.jobsSent, 1);
+  EXPECT_FALSE(paintAllowedDuringJob);
+  EXPECT_TRUE(PaintAllowed(*ActivePaintGuard()));
+}
+
 TEST_F(EditorCloseTest, CommandsAndTheEndOfTheSessionWaitForThePrintJob) {
   plat::VirtualPrinter printer = plat::RasterPrinter(72, 0);
   session.choosePrinter(&printer);
