@@ -6,6 +6,7 @@
 
 #include "editor/interchange/color_list.h"
 #include "framework/color_chooser.h"
+#include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "framework/file_choice.h"
 #include "framework/message_dialogs.h"
@@ -291,6 +292,7 @@ void RegisterSampleClass(HINSTANCE module) {
 int RunDialog(HWND owner, const char* name, DLGPROC proc, ColorListEditor& e) {
   const HINSTANCE module = EditorModule();
   RegisterSampleClass(module);
+  const DialogGuard guard;
   const int result = DialogBoxParam(module, name, owner, proc, reinterpret_cast<LPARAM>(&e));
   CloseList(e);
   return result;

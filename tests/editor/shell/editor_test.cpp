@@ -539,8 +539,10 @@ TEST_F(EditorCloseTest, TheColourListCommandsRunTheCreatorOnTheChosenList) {
   EXPECT_FALSE(menuState(cmd::kModifyColorList) & MF_GRAYED);
   EXPECT_FALSE(menuState(cmd::kNewColorList) & MF_GRAYED);
   std::vector<std::string> captions;
+  bool paintAllowedInDialog = true;
   onDialog("NEWCOLOR", [&](HWND dialog) {
     captions.push_back(caption(dialog));
+    paintAllowedInDialog = PaintAllowed(*ActivePaintGuard());
     click(dialog, IDOK);
   });
   const std::string list = folder.file("new.clr");
@@ -551,6 +553,7 @@ TEST_F(EditorCloseTest, TheColourListCommandsRunTheCreatorOnTheChosenList) {
   session.nextOpenFile(list);
   command(cmd::kModifyColorList);
   EXPECT_EQ(captions, (std::vector<std::string>{"> Click Here To Name Model <", "> Click Here To Name Model <"}));
+  EXPECT_FALSE(paintAllowedInDialog) << "the canvas waits for the dialog";
 }
 
 TEST_F(EditorCloseTest, PrintSpoolsTheDocumentAndPutsTheFlagsBack) {
