@@ -29,6 +29,9 @@ testing_support::EpsBody RenderFillEps(int code, const std::array<uint8_t, 512>&
 // strokeAgain, one more plain stroke of whatever path is left.
 testing_support::EpsBody RenderStrokeEps(int code, const std::array<uint8_t, 512>& block, bool consume,
                                          bool strokeAgain = false);
+// The stroke of code along the lines through the points, closed or not, consumed.
+testing_support::EpsBody RenderStrokeEpsAlong(int code, const std::array<uint8_t, 512>& block,
+                                              const std::vector<testing_support::EpsPoint>& points, bool closed);
 
 // Components of an RGB paint, for comparing.
 std::vector<double> Rgb(double r, double g, double b);

@@ -1,0 +1,147 @@
+#include "framework/pattern_objects.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "document/shape_file.h"
+#include "framework/colors.h"
+#include "framework/engine_path.h"
+#include "framework/stored_values.h"
+#include "plat/gdi.h"
+#include "plat/kernel.h"
+
+namespace editor {
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string ProgramFolder() {
+  std::string path = plat::ProgramFilePath();
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+bool UsableBox(double right, double top) {
+  return std::isfinite(right) && std::isfinite(top) && right > 0 && top > 0;
+}
+
+constexpr double kMinRotation = 0, kMaxRotation = 360, kMaxSkew = 89, kMaxScale = 10;
+
+}  // namespace
+
+PatternSource::~PatternSource() {
+  if (dibHeader) plat::GlobalUnlock(dib.header);
+  if (dibBits) plat::GlobalUnlock(dib.bits);
+  if (dib.header) plat::GlobalFree(dib.header);
+  if (dib.bits) plat::GlobalFree(dib.bits);
+}
+
+ImportBox ReadImportBox(ConstBlockBytes block, size_t offset) {
+  return {ReadReal(block, offset), ReadReal(block, offset + 6), ReadReal(block, offset + 12),
+          ReadReal(block, offset + 18)};
+}
+
+void WriteImportBox(BlockBytes block, size_t offset, const ImportBox& box) {
+  WriteReal(block, offset, box.bottom);
+  WriteReal(block, offset + 6, box.top);
+  WriteReal(block, offset + 12, box.right);
+  WriteReal(block, offset + 18, box.left);
+}
+
+std::string LocatePatternFile(std::string_view stored) {
+  std::string name(stored);
+  if (IsRegularFile(name)) return name;
+  const size_t cut = name.find_last_of(":/\\");
+  const std::string bare = cut == std::string::npos ? name : name.substr(cut + 1);
+  if (bare.empty()) return {};
+  std::string inProgramFolder = ProgramFolder() + bare;
+  return IsRegularFile(inProgramFolder) ? inProgramFolder : std::string();
+}
+
+namespace {
+
+void LoadShape(PatternSource& source, ConstBlockBytes block, const PatternFields& fields) {
+  source.shape = std::make_unique<PathBlock>();
+  const std::string path = LocatePatternFile(ReadText(block, fields.file));
+  const ImportBox box = ReadImportBox(block, fields.importBox);
+  if (!path.empty() && UsableBox(box.right, box.top) && LoadShapeFile(path.c_str(), 0, 0, 0, *source.shape)) {
+    source.shapeRight = box.right;
+    source.shapeTop = box.top;
+    return;
+  }
+  *source.shape = PathBlock{};
+  MakeDefaultShape(*source.shape);
+  source.shapeRight = source.shapeTop = kShapePageSide;
+}
+
+bool LoadBitmap(PatternSource& source, const std::string& path) {
+  if (VX_READDIBFILE(path.c_str(), &source.dib.header, &source.dib.bits) != 0) return false;
+  const auto* header = static_cast<const plat::BITMAPINFOHEADER*>(plat::GlobalLock(source.dib.header));
+  const bool core = header && header->biSize == sizeof(plat::BITMAPCOREHEADER);
+  if (header) plat::GlobalUnlock(source.dib.header);
+  if (core && VX_OS2TOWINHEADER(&source.dib.header) != 0) return false;
+  source.dibHeader = static_cast<const plat::BITMAPINFOHEADER*>(plat::GlobalLock(source.dib.header));
+  source.dibBits = plat::GlobalLock(source.dib.bits);
+  return source.dibHeader && source.dibBits;
+}
+
+void LoadPicture(PatternSource& source, ConstBlockBytes block, const PatternFields& fields) {
+  const uint16_t kind = ReadWord(block, fields.fileKind);
+  const std::string path = LocatePatternFile(ReadText(block, fields.file));
+  if (path.empty()) return;
+  source.imageMode = static_cast<int16_t>(ReadWord(block, fields.imageMode));
+  if (kind == kBitmapPattern && LoadBitmap(source, path)) source.pictureKind = kBitmapPattern;
+}
+
+}  // namespace
+
+void LoadPatternSource(PatternSource& source, ConstBlockBytes block, const PatternFields& fields) {
+  const uint16_t objectKind = ReadWord(block, fields.objectKind);
+  if (objectKind == fields.shapeKind) LoadShape(source, block, fields);
+  if (objectKind == fields.graphicKind) LoadPicture(source, block, fields);
+}
+
+void AppendPatternShape(int16_t ctx, const PatternSource& source) {
+  VX_SCALE(ctx, 1 / source.shapeRight, 1 / source.shapeTop, nullptr);
+  VX_NEWPATH(ctx);
+  if (source.shape) AppendPathSegments(ctx, *source.shape);
+}
+
+void DrawPatternPicture(const RenderTarget& target, const PatternSource& source) {
+  if (source.pictureKind != kBitmapPattern) return;
+  const plat::HBITMAP bitmap =
+      plat::CreateDIBitmap(plat::HDC{}, source.dibHeader, plat::CBM_INIT, source.dibBits,
+                           reinterpret_cast<const plat::BITMAPINFO*>(source.dibHeader), plat::DIB_RGB_COLORS);
+  if (!bitmap) return;
+  VX_GSAVE(target.ctx);
+  VX_IMAGEWINBMP(target.ctx, target.dc, bitmap, source.imageMode, plat::HPALETTE{});
+  VX_GRESTORE(target.ctx);
+}
+
+ObjectTransform ReadObjectTransform(ConstBlockBytes block, size_t offset) {
+  return {DrawableReal(ReadReal(block, offset), kMinRotation, kMaxRotation),
+          DrawableReal(ReadReal(block, offset + 6), -kMaxSkew, kMaxSkew),
+          DrawableReal(ReadReal(block, offset + 12), -kMaxSkew, kMaxSkew),
+          DrawableReal(ReadReal(block, offset + 18), 0, kMaxScale),
+          DrawableReal(ReadReal(block, offset + 24), 0, kMaxScale)};
+}
+
+void ApplyObjectTransform(int16_t ctx, const ObjectTransform& transform) {
+  VX_ROTATE(ctx, transform.rotation, nullptr);
+  VX_SKEWX(ctx, transform.skewX, nullptr);
+  VX_SKEWY(ctx, transform.skewY, nullptr);
+  VX_SCALE(ctx, transform.scaleX, transform.scaleY, nullptr);
+}
+
+void FillAndOutline(const RenderTarget& target, const ColorStruct& outline) {
+  constexpr int16_t kNonZeroWinding = 2;
+  VX_FILL_STROKE(target.ctx, target.dc, kNonZeroWinding, outline.c1, outline.c2, outline.c3, outline.c4,
+                 outline.model, outline.range == kRange255 ? 1 : 0, 1);
+}
+
+}  // namespace editor
