@@ -4,6 +4,7 @@
 #include "fills/fills.h"
 #include "fills/graded_fill.h"
 #include "framework/default_fields.h"
+#include "framework/pattern_menu.h"
 #include "framework/pattern_objects.h"
 #include "framework/stored_values.h"
 
@@ -57,6 +58,34 @@ constexpr PatternFields kPatternFields{kPatternFile, kImportBox, kPatternFileKin
 
 // The ranges of the width and spacing dialogs.
 constexpr double kMinSize = 1, kMaxSize = 1024;
+
+constexpr uint16_t kWidthTitle = 211, kSpacingTitle = 210, kOffsetRowsTitle = 209, kRotationTitle = 196;
+constexpr uint16_t kSkewXTitle = 215, kSkewYTitle = 216, kScaleXTitle = 217, kScaleYTitle = 218;
+constexpr SettingItem kItems[] = {
+    ColorItem(101, "Fill Color...", kFillColor),
+    SwitchItem(102, kFillSwitch),
+    ColorItem(103, "Object Fill Color...", kObjectFillColor),
+    ColorItem(104, "Object Stroke Color...", kObjectStrokeColor),
+    WidthItem(105, "Object Stroke Width...", kObjectStrokeWidth),
+    RealItem(106, "Object Width...", kObjectWidth, {kWidthTitle, 1, 1024}),
+    RealItem(107, "Object Spacing...", kObjectSpacing, {kSpacingTitle, 1, 1024}),
+    SwitchItem(108, "Odd Row Offset...", kOffsetOddRows, kOffsetRowsTitle),
+    RealItem(109, "Object Rotation...", kObjectRotation, {kRotationTitle, 0, 360}),
+    RealItem(110, "Object SkewX...", kObjectSkewX, {kSkewXTitle, -89, 89}),
+    RealItem(111, "Object SkewY...", kObjectSkewY, {kSkewYTitle, -89, 89}),
+    RealItem(112, "Object ScaleX...", kObjectScaleX, {kScaleXTitle, 0, 10}),
+    RealItem(113, "Object ScaleY...", kObjectScaleY, {kScaleYTitle, 0, 10}),
+    FigureItem<kPatternFields>(201, "Squares", kSquares),
+    FigureItem<kPatternFields>(202, "Circles", kCircles),
+    FigureItem<kPatternFields>(203, "Triangles", kTriangles),
+    ShapeFileItem<kPatternFields>(401),
+    BitmapFileItem<kPatternFields>(302),
+};
+constexpr PatternCommands kKindCommands{{202, 201, 203, 0, 0}, 401, 301, 302};
+void MarkItems(plat::HMENU popup, ConstBlockBytes block) {
+  CheckPatternKind(popup, block, kPatternFields, kKindCommands);
+}
+constexpr SettingsMenu kMenu{"OBJECTFILLMENU", kItems, TotalWidthRule::None, MarkItems};
 
 // Grid points lie spacing apart from half a width below and left of the box, up to half
 // a spacing beyond it; every second row may start half a spacing further left.
@@ -157,6 +186,6 @@ void Render(const RenderTarget& target, const BoxCorners& box, bool callerSaved,
 
 }  // namespace
 
-const FillType kObjectFill{"Object Fill", WriteDefaultsOf<kDefaults>, Render};
+const FillType kObjectFill{"Object Fill", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <span>
 
+#include "framework/block_fields.h"
+#include "plat/user.h"
+
 namespace editor {
 
 enum class SettingKind : uint8_t {
@@ -18,7 +21,11 @@ enum class SettingKind : uint8_t {
   Type,         // TYPEBOX on a text effect's header
   ClipOption,   // a byte set to 1 (Clip To Char) or 0 (Clip To String)
   Real,         // a real on REALSCROLLER with its own title and range
+  Action,       // the item's own routine on the block (object kinds, pattern files)
 };
+
+struct SettingItem;
+using SettingAction = void (*)(plat::HWND owner, BlockBytes block, const SettingItem& item);
 
 // The range of a Real item; percent shows and edits the value times 100.
 struct RealRange {
@@ -32,8 +39,11 @@ struct SettingItem {
   const char* text;
   SettingKind kind;
   size_t field;        // byte offset in the block
-  uint16_t value = 0;  // Graduations: the largest count; Direction: the code stored
+  uint16_t value = 0;  // Graduations: the largest count; Direction: the code stored;
+                       // Switch: the dialog's title (0: "Fill Path"); Action: its own
   RealRange range{};   // Real
+  SettingAction action = nullptr;  // Action
+  const char* submenu = nullptr;   // the sub-menu the item stands in, by its text
 };
 
 // After a line width item: nothing, TotalWidth := StrokeWidth (the single stroke, also
@@ -44,6 +54,8 @@ struct SettingsMenu {
   const char* name;  // the menu's resource name; null: the first item runs at once, no menu
   std::span<const SettingItem> items;
   TotalWidthRule totalWidth = TotalWidthRule::None;
+  // Checks and greys the items for the block, when the pop-up opens and after each item.
+  void (*mark)(plat::HMENU popup, ConstBlockBytes block) = nullptr;
 };
 
 constexpr SettingItem ColorItem(uint16_t command, const char* text, size_t field) {
@@ -58,8 +70,15 @@ constexpr SettingItem GraduationsItem(uint16_t command, size_t field, uint16_t l
 constexpr SettingItem SwitchItem(uint16_t command, size_t field) {
   return {command, "Fill Switch...", SettingKind::Switch, field};
 }
+constexpr SettingItem SwitchItem(uint16_t command, const char* text, size_t field, uint16_t title) {
+  return {command, text, SettingKind::Switch, field, title};
+}
 constexpr SettingItem DirectionItem(uint16_t command, const char* text, size_t field, uint16_t code) {
-  return {command, text, SettingKind::Direction, field, code};
+  return {command, text, SettingKind::Direction, field, code, {}, nullptr, "Direction"};
+}
+constexpr SettingItem ActionItem(uint16_t command, const char* text, SettingAction action, uint16_t value = 0,
+                                 const char* submenu = nullptr) {
+  return {command, text, SettingKind::Action, 0, value, {}, action, submenu};
 }
 
 constexpr SettingItem TypeItem(uint16_t command) { return {command, "Type...", SettingKind::Type, 0}; }

@@ -5,6 +5,7 @@
 
 #include "framework/common_fields.h"
 #include "framework/default_fields.h"
+#include "framework/pattern_menu.h"
 #include "framework/pattern_objects.h"
 #include "framework/stored_values.h"
 #include "strokes/strokes.h"
@@ -67,6 +68,44 @@ constexpr PatternFields kPatternFields{kPatternFile, kImportBox, kPatternFileKin
 
 // The ranges of the length and spacing dialogs.
 constexpr double kMinSize = 1, kMaxSize = 255, kMaxOffset = 255;
+
+constexpr uint16_t kLengthTitle = 194, kSpacingTitle = 195, kRotationTitle = 196, kOffsetTitle = 201;
+constexpr uint16_t kTangentTitle = 205, kSkewXTitle = 215, kSkewYTitle = 216, kScaleXTitle = 217, kScaleYTitle = 218;
+constexpr uint16_t kFillColorCommand = 113;
+constexpr SettingItem kItems[] = {
+    WidthItem(101, "Stroke LineWidth...", kStrokeWidth),
+    ColorItem(102, "Stroke LineColor...", kStrokeColor),
+    WidthItem(103, "Object LineWidth...", kObjectLineWidth),
+    ColorItem(104, "Object LineColor...", kObjectLineColor),
+    RealItem(105, "Object Length...", kObjectLength, {kLengthTitle, 1, 255}),
+    RealItem(106, "Object Spacing...", kObjectSpacing, {kSpacingTitle, 1, 255}),
+    RealItem(107, "Object Rotation...", kObjectRotation, {kRotationTitle, 0, 360}),
+    RealItem(108, "Object SkewX...", kObjectSkewX, {kSkewXTitle, -89, 89}),
+    RealItem(109, "Object SkewY...", kObjectSkewY, {kSkewYTitle, -89, 89}),
+    RealItem(110, "Object ScaleX...", kObjectScaleX, {kScaleXTitle, 0, 10}),
+    RealItem(111, "Object ScaleY...", kObjectScaleY, {kScaleYTitle, 0, 10}),
+    RealItem(112, "Object Offset...", kObjectOffset, {kOffsetTitle, -255, 255}),
+    ColorItem(kFillColorCommand, "Object Fill Color...", kObjectFillColor),
+    SwitchItem(114, "Tangent Setting....", kStayTangent, kTangentTitle),
+    FigureItem<kPatternFields>(115, "Lines", kLines),
+    FigureItem<kPatternFields>(116, "Squares", kSquares),
+    FigureItem<kPatternFields>(117, "Circles", kCircles),
+    FigureItem<kPatternFields>(118, "Triangles", kTriangles),
+    FigureItem<kPatternFields>(119, "Curly Q's", kCurlyQs),
+    ShapeFileItem<kPatternFields>(120),
+    BitmapFileItem<kPatternFields>(122),
+};
+constexpr PatternCommands kKindCommands{{115, 116, 117, 119, 118}, 120, 121, 122};
+
+bool IsLineKind(uint16_t kind) { return kind == kLines || kind == kCurlyQs; }
+
+// Lines and Curly Q's are never filled.
+void MarkItems(plat::HMENU popup, ConstBlockBytes block) {
+  CheckPatternKind(popup, block, kPatternFields, kKindCommands);
+  const bool unfilled = IsLineKind(ReadWord(block, kObjectKind));
+  plat::EnableMenuItem(popup, kFillColorCommand, plat::MF_BYCOMMAND | (unfilled ? plat::MF_GRAYED : plat::MF_ENABLED));
+}
+constexpr SettingsMenu kMenu{"OBJECTSTROKEMENU", kItems, TotalWidthRule::None, MarkItems};
 // A path no longer than this has nothing to place objects on.
 constexpr double kShortestPath = 1e-7;
 // The last object stands this far before the end of an open path; an object is placed
@@ -94,7 +133,6 @@ struct StrokeWalk {
   PagePoint first;  // device position of the first object
 };
 
-bool IsLineKind(uint16_t kind) { return kind == kLines || kind == kCurlyQs; }
 bool IsFilledKind(uint16_t kind) { return kind == kSquares || kind == kCircles || kind == kTriangles || kind == kShape; }
 
 void StrokeObjectLine(const StrokeWalk& walk) {
@@ -242,6 +280,6 @@ void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
 
 }  // namespace
 
-const StrokeType kObjectStroke{"Object Stroke", WriteDefaultsOf<kDefaults>, Render};
+const StrokeType kObjectStroke{"Object Stroke", WriteDefaultsOf<kDefaults>, Render, &kMenu};
 
 }  // namespace editor

@@ -22,20 +22,32 @@ void Put16(std::vector<uint8_t>& out, uint16_t v) {
 
 }  // namespace
 
-bool WriteQuadrantBitmap(const std::string& path) {
-  constexpr uint32_t kRowBytes = 8, kHeaders = 14 + 40;
+bool WriteBitmap(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return false;
+  const auto rowBytes = static_cast<uint32_t>((width * 3 + 3) / 4 * 4);
+  constexpr uint32_t kHeaders = 14 + 40;
   std::vector<uint8_t> out{'B', 'M'};
-  Put32(out, kHeaders + 2 * kRowBytes);
+  Put32(out, kHeaders + rowBytes * static_cast<uint32_t>(height));
   Put32(out, 0);
   Put32(out, kHeaders);
-  for (uint32_t v : {40u, 2u, 2u}) Put32(out, v);
+  for (uint32_t v : {40u, static_cast<uint32_t>(width), static_cast<uint32_t>(height)}) Put32(out, v);
   Put16(out, 1);
   Put16(out, 24);
   for (int i = 0; i < 6; ++i) Put32(out, 0);
-  // Bottom row first, blue-green-red: blue, yellow; then red, green.
-  const uint8_t rows[2][kRowBytes] = {{255, 0, 0, 0, 255, 255, 0, 0}, {0, 0, 255, 0, 255, 0, 0, 0}};
-  for (const auto& row : rows) out.insert(out.end(), row, row + kRowBytes);
+  for (int y = height - 1; y >= 0; --y) {  // bottom row first, blue-green-red
+    const size_t start = out.size();
+    for (int x = 0; x < width; ++x) {
+      const uint32_t rgb = pixels[static_cast<size_t>(y * width + x)];
+      for (int shift : {0, 8, 16}) out.push_back(static_cast<uint8_t>(rgb >> shift));
+    }
+    out.resize(start + rowBytes, 0);
+  }
   return plat::ReplaceFileWith(path.c_str(), out.data(), out.size());
+}
+
+bool WriteQuadrantBitmap(const std::string& path) {
+  return WriteBitmap(path, 2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00});
 }
 
 OpenCounter::OpenCounter(const std::string& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {

@@ -2,11 +2,15 @@
 // byte, and a count of the opens of a file, taken by the kernel (inotify).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace editor::testing {
 
-// A 24-bit bitmap of 2 x 2 pixels: red, green on the top row, blue, yellow below.
+// A 24-bit bitmap file of the pixels, 0xRRGGBB, top row first.
+bool WriteBitmap(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
+// 2 x 2 pixels: red, green on the top row, blue, yellow below.
 bool WriteQuadrantBitmap(const std::string& path);
 
 // Counts the opens of one file from its construction on, by any code.
