@@ -32,6 +32,9 @@ bool UsableBox(double right, double top) {
 
 constexpr double kMinRotation = 0, kMaxRotation = 360, kMaxSkew = 89, kMaxScale = 10;
 
+// One bit, grey or colour; anything else is colour.
+int16_t DrawableImageMode(uint16_t stored) { return stored >= 1 && stored <= 3 ? static_cast<int16_t>(stored) : 3; }
+
 }  // namespace
 
 PatternSource::~PatternSource() {
@@ -94,7 +97,7 @@ void LoadPicture(PatternSource& source, ConstBlockBytes block, const PatternFiel
   const uint16_t kind = ReadWord(block, fields.fileKind);
   const std::string path = LocatePatternFile(ReadText(block, fields.file));
   if (path.empty()) return;
-  source.imageMode = static_cast<int16_t>(ReadWord(block, fields.imageMode));
+  source.imageMode = DrawableImageMode(ReadWord(block, fields.imageMode));
   if (kind == kBitmapPattern && LoadBitmap(source, path)) source.pictureKind = kBitmapPattern;
 }
 

@@ -2,6 +2,7 @@
 // and columns the placement rule gives, worked out here; hostile stored values; shape
 // patterns from files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -27,7 +28,7 @@ constexpr size_t kFillColor = 2, kObjectFillColor = 30, kObjectStrokeColor = 58,
 constexpr size_t kObjectWidth = 92, kObjectSpacing = 98, kObjectKind = 104, kOffsetOddRows = 106;
 constexpr size_t kObjectRotation = 108, kPatternFile = 138, kImportBox = 394, kPatternFileKind = 418;
 constexpr size_t kFillSwitch = 420;
-constexpr uint16_t kSquares = 1, kTriangles = 2, kShape = 4;
+constexpr uint16_t kSquares = 1, kTriangles = 2, kPicture = 3, kShape = 4;
 
 struct Centre {
   double x, y;
@@ -237,6 +238,23 @@ TEST(ObjectFill, WithoutAUsableShapeEachCellGetsTheDefaultSquare) {
     const auto fills = PaintsOf(RenderFillEps(kObject, block, {0, 0, 100, 100}), "fl");
     ASSERT_EQ(fills.size(), 17u) << c.name;
     EXPECT_EQ(fills[1].anchorBox(), (std::vector<double>{-50 * kU, -50 * kU, 0, 0})) << c.name;
+  }
+}
+
+// A FIFO named as the pattern is never opened: a reader would wait for a writer on
+// every repaint. The shape falls back to the square, the picture to none.
+TEST(ObjectFill, APatternFileThatIsNotARegularFileIsPassedOver) {
+  testing_support::TempFolder folder;
+  const std::string fifo = folder.file("pattern.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const uint16_t kind : {kShape, kPicture}) {
+    auto block = Squares(50, 50, false);
+    PutWord(block, kObjectKind, kind);
+    WriteText(block, kPatternFile, fifo);
+    WriteImportBox(block, kImportBox, {0, 100, 100, 0});
+    PutWord(block, kPatternFileKind, kind == kShape ? 3 : 2);
+    const auto fills = PaintsOf(RenderFillEps(kObject, block, {0, 0, 100, 100}), "fl");
+    EXPECT_EQ(fills.size(), kind == kShape ? 17u : 1u) << kind;
   }
 }
 
