@@ -59,9 +59,8 @@ constexpr PatternFields kPatternFields{kPatternFile, kImportBox, kPatternFileKin
 // The ranges of the width and spacing dialogs.
 constexpr double kMinSize = 1, kMaxSize = 1024;
 
-constexpr uint16_t kWidthTitle = 211, kSpacingTitle = 210, kOffsetRowsTitle = 209, kRotationTitle = 196;
-constexpr uint16_t kSkewXTitle = 215, kSkewYTitle = 216, kScaleXTitle = 217, kScaleYTitle = 218;
-constexpr SettingItem kItems[] = {
+constexpr uint16_t kWidthTitle = 211, kSpacingTitle = 210, kOffsetRowsTitle = 209;
+constexpr std::array<SettingItem, 8> kOwnItems{
     ColorItem(101, "Fill Color...", kFillColor),
     SwitchItem(102, kFillSwitch),
     ColorItem(103, "Object Fill Color...", kObjectFillColor),
@@ -70,17 +69,15 @@ constexpr SettingItem kItems[] = {
     RealItem(106, "Object Width...", kObjectWidth, {kWidthTitle, 1, 1024}),
     RealItem(107, "Object Spacing...", kObjectSpacing, {kSpacingTitle, 1, 1024}),
     SwitchItem(108, "Odd Row Offset...", kOffsetOddRows, kOffsetRowsTitle),
-    RealItem(109, "Object Rotation...", kObjectRotation, {kRotationTitle, 0, 360}),
-    RealItem(110, "Object SkewX...", kObjectSkewX, {kSkewXTitle, -89, 89}),
-    RealItem(111, "Object SkewY...", kObjectSkewY, {kSkewYTitle, -89, 89}),
-    RealItem(112, "Object ScaleX...", kObjectScaleX, {kScaleXTitle, 0, 10}),
-    RealItem(113, "Object ScaleY...", kObjectScaleY, {kScaleYTitle, 0, 10}),
+};
+constexpr std::array<SettingItem, 5> kKindItems{
     FigureItem<kPatternFields>(201, "Squares", kSquares),
     FigureItem<kPatternFields>(202, "Circles", kCircles),
     FigureItem<kPatternFields>(203, "Triangles", kTriangles),
     ShapeFileItem<kPatternFields>(401),
     BitmapFileItem<kPatternFields>(302),
 };
+constexpr auto kItems = MenuItems(MenuItems(kOwnItems, TransformItems(109, kObjectRotation)), kKindItems);
 constexpr PatternCommands kKindCommands{{202, 201, 203, 0, 0}, 401, 301, 302};
 void MarkItems(plat::HMENU popup, ConstBlockBytes block) {
   CheckPatternKind(popup, block, kPatternFields, kKindCommands);
@@ -122,38 +119,12 @@ void ForEachGridPoint(const ObjectGrid& grid, Visit visit) {
   }
 }
 
-void AppendFigure(int16_t ctx, uint16_t kind, const PatternSource& source) {
-  static constexpr PagePoint kSquare[] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-  static constexpr PagePoint kTriangle[] = {{-1, -1}, {0, 1}, {1, -1}};
-  VX_NEWPATH(ctx);
-  switch (kind) {
-    case kSquares:
-    case kTriangles: {
-      const std::span<const PagePoint> points = kind == kSquares ? std::span<const PagePoint>(kSquare) : kTriangle;
-      VX_MOVETO(ctx, points[0].x, points[0].y);
-      for (size_t i = 1; i < points.size(); ++i) VX_LINETO(ctx, points[i].x, points[i].y);
-      break;
-    }
-    case kShape:
-      VX_TRANSLATE(ctx, -1, -1, nullptr);
-      VX_SCALE(ctx, 2, 2, nullptr);
-      AppendPatternShape(ctx, source);
-      return;
-    default:
-      VX_ARC(ctx, 0, 0, 1, 0, 360);
-      break;
-  }
-  VX_CLOSEPATH(ctx);
-}
-
 void DrawObject(const RenderTarget& target, uint16_t kind, const PatternSource& source, const ColorStruct& outline) {
-  if (kind == kGraphic) {
-    VX_TRANSLATE(target.ctx, -1, -1, nullptr);
-    VX_SCALE(target.ctx, 2, 2, nullptr);
-    DrawPatternPicture(target, source);
-    return;
-  }
-  AppendFigure(target.ctx, kind, source);
+  if (kind == kGraphic) return DrawPatternPicture(target, source, 1);
+  if (kind == kShape)
+    AppendPatternShape(target.ctx, source, 1);
+  else
+    AppendFigure(target.ctx, kind == kSquares ? Figure::Square : kind == kTriangles ? Figure::Triangle : Figure::Circle, 1);
   FillAndOutline(target, outline);
 }
 

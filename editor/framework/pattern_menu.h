@@ -30,6 +30,16 @@ struct PatternCommands {
 void CheckPatternKind(plat::HMENU popup, ConstBlockBytes block, const PatternFields& fields,
                       const PatternCommands& commands);
 
+// Rotation, skew x and y, scale x and y: five commands from first, over the five reals
+// from field on, each limited to its dialog's range.
+constexpr std::array<SettingItem, 5> TransformItems(uint16_t first, size_t field) {
+  return {RealItem(first, "Object Rotation...", field, {196, 0, 360}),
+          RealItem(static_cast<uint16_t>(first + 1), "Object SkewX...", field + 6, {215, -89, 89}),
+          RealItem(static_cast<uint16_t>(first + 2), "Object SkewY...", field + 12, {216, -89, 89}),
+          RealItem(static_cast<uint16_t>(first + 3), "Object ScaleX...", field + 18, {217, 0, 10}),
+          RealItem(static_cast<uint16_t>(first + 4), "Object ScaleY...", field + 24, {218, 0, 10})};
+}
+
 // The items bound to a type's block layout.
 template <const PatternFields& F>
 constexpr SettingItem FigureItem(uint16_t command, const char* text, uint16_t kind) {
@@ -37,21 +47,20 @@ constexpr SettingItem FigureItem(uint16_t command, const char* text, uint16_t ki
       command, text, [](plat::HWND, BlockBytes block, const SettingItem& item) { SetObjectKind(block, F, item.value); },
       kind, "Object");
 }
+using PatternFileChoice = void (*)(plat::HWND owner, BlockBytes block, const PatternFields& fields);
+template <const PatternFields& F, PatternFileChoice Choose>
+constexpr SettingItem FileItem(uint16_t command, const char* text, const char* submenu) {
+  return ActionItem(
+      command, text, [](plat::HWND owner, BlockBytes block, const SettingItem&) { Choose(owner, block, F); }, 0,
+      submenu);
+}
 template <const PatternFields& F>
 constexpr SettingItem ShapeFileItem(uint16_t command) {
-  return ActionItem(
-      command, "Shape File...", [](plat::HWND owner, BlockBytes block, const SettingItem&) {
-        ChooseShapeFile(owner, block, F);
-      },
-      0, "Object");
+  return FileItem<F, ChooseShapeFile>(command, "Shape File...", "Object");
 }
 template <const PatternFields& F>
 constexpr SettingItem BitmapFileItem(uint16_t command) {
-  return ActionItem(
-      command, "Windows Bitmap...", [](plat::HWND owner, BlockBytes block, const SettingItem&) {
-        ChooseBitmapFile(owner, block, F);
-      },
-      0, "Import Graphic");
+  return FileItem<F, ChooseBitmapFile>(command, "Windows Bitmap...", "Import Graphic");
 }
 
 }  // namespace editor

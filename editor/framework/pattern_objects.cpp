@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <span>
 
 #include "document/shape_file.h"
 #include "framework/colors.h"
@@ -109,19 +110,46 @@ void LoadPatternSource(PatternSource& source, ConstBlockBytes block, const Patte
   if (objectKind == fields.graphicKind) LoadPicture(source, block, fields);
 }
 
-void AppendPatternShape(int16_t ctx, const PatternSource& source) {
+void AppendFigure(int16_t ctx, Figure figure, double half) {
+  const double h = half;
+  const PagePoint square[] = {{-h, -h}, {-h, h}, {h, h}, {h, -h}};
+  const PagePoint triangle[] = {{-h, -h}, {0, h}, {h, -h}};
+  VX_NEWPATH(ctx);
+  if (figure == Figure::Circle) {
+    VX_ARC(ctx, 0, 0, h, 0, 360);
+  } else {
+    const std::span<const PagePoint> points = figure == Figure::Square ? std::span<const PagePoint>(square) : triangle;
+    VX_MOVETO(ctx, points[0].x, points[0].y);
+    for (const PagePoint& p : points.subspan(1)) VX_LINETO(ctx, p.x, p.y);
+  }
+  VX_CLOSEPATH(ctx);
+}
+
+namespace {
+
+// The unit square onto the square of side 2 half centred on the origin.
+void MapUnitSquare(int16_t ctx, double half) {
+  VX_TRANSLATE(ctx, -half, -half, nullptr);
+  VX_SCALE(ctx, 2 * half, 2 * half, nullptr);
+}
+
+}  // namespace
+
+void AppendPatternShape(int16_t ctx, const PatternSource& source, double half) {
+  MapUnitSquare(ctx, half);
   VX_SCALE(ctx, 1 / source.shapeRight, 1 / source.shapeTop, nullptr);
   VX_NEWPATH(ctx);
   if (source.shape) AppendPathSegments(ctx, *source.shape);
 }
 
-void DrawPatternPicture(const RenderTarget& target, const PatternSource& source) {
+void DrawPatternPicture(const RenderTarget& target, const PatternSource& source, double half) {
   if (source.pictureKind != kBitmapPattern) return;
   const plat::HBITMAP bitmap =
       plat::CreateDIBitmap(plat::HDC{}, source.dibHeader, plat::CBM_INIT, source.dibBits,
                            reinterpret_cast<const plat::BITMAPINFO*>(source.dibHeader), plat::DIB_RGB_COLORS);
   if (!bitmap) return;
   VX_GSAVE(target.ctx);
+  MapUnitSquare(target.ctx, half);
   VX_IMAGEWINBMP(target.ctx, target.dc, bitmap, source.imageMode, plat::HPALETTE{});
   VX_GRESTORE(target.ctx);
 }

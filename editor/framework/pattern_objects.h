@@ -65,11 +65,14 @@ struct PatternSource {
 // found or read gives the closed 1000 x 1000 square; a picture that cannot gives none.
 void LoadPatternSource(PatternSource& source, ConstBlockBytes block, const PatternFields& fields);
 
-// The shape onto the unit square (0, 0)-(1, 1) as the current path, after newpath.
-void AppendPatternShape(int16_t ctx, const PatternSource& source);
-// The picture stretched over the unit square (0, 0)-(1, 1), in a saved state; nothing
-// without one.
-void DrawPatternPicture(const RenderTarget& target, const PatternSource& source);
+// The pattern objects, centred on the origin and reaching half to each side, as the
+// current path after newpath: the built-in figures, closed, and the shape with its page
+// mapped onto the square they fill.
+enum class Figure : uint8_t { Circle, Square, Triangle };
+void AppendFigure(int16_t ctx, Figure figure, double half);
+void AppendPatternShape(int16_t ctx, const PatternSource& source, double half);
+// The picture stretched over that square, in a saved state; nothing without one.
+void DrawPatternPicture(const RenderTarget& target, const PatternSource& source, double half);
 
 // The pattern object's transform, in the order the objects take it: rotate, skew x,
 // skew y, scale; limited to the settings' ranges.

@@ -69,21 +69,17 @@ constexpr PatternFields kPatternFields{kPatternFile, kImportBox, kPatternFileKin
 // The ranges of the length and spacing dialogs.
 constexpr double kMinSize = 1, kMaxSize = 255, kMaxOffset = 255;
 
-constexpr uint16_t kLengthTitle = 194, kSpacingTitle = 195, kRotationTitle = 196, kOffsetTitle = 201;
-constexpr uint16_t kTangentTitle = 205, kSkewXTitle = 215, kSkewYTitle = 216, kScaleXTitle = 217, kScaleYTitle = 218;
+constexpr uint16_t kLengthTitle = 194, kSpacingTitle = 195, kOffsetTitle = 201, kTangentTitle = 205;
 constexpr uint16_t kFillColorCommand = 113;
-constexpr SettingItem kItems[] = {
+constexpr std::array<SettingItem, 6> kLineItems{
     WidthItem(101, "Stroke LineWidth...", kStrokeWidth),
     ColorItem(102, "Stroke LineColor...", kStrokeColor),
     WidthItem(103, "Object LineWidth...", kObjectLineWidth),
     ColorItem(104, "Object LineColor...", kObjectLineColor),
     RealItem(105, "Object Length...", kObjectLength, {kLengthTitle, 1, 255}),
     RealItem(106, "Object Spacing...", kObjectSpacing, {kSpacingTitle, 1, 255}),
-    RealItem(107, "Object Rotation...", kObjectRotation, {kRotationTitle, 0, 360}),
-    RealItem(108, "Object SkewX...", kObjectSkewX, {kSkewXTitle, -89, 89}),
-    RealItem(109, "Object SkewY...", kObjectSkewY, {kSkewYTitle, -89, 89}),
-    RealItem(110, "Object ScaleX...", kObjectScaleX, {kScaleXTitle, 0, 10}),
-    RealItem(111, "Object ScaleY...", kObjectScaleY, {kScaleYTitle, 0, 10}),
+};
+constexpr std::array<SettingItem, 10> kPlacementAndKindItems{
     RealItem(112, "Object Offset...", kObjectOffset, {kOffsetTitle, -255, 255}),
     ColorItem(kFillColorCommand, "Object Fill Color...", kObjectFillColor),
     SwitchItem(114, "Tangent Setting....", kStayTangent, kTangentTitle),
@@ -95,6 +91,7 @@ constexpr SettingItem kItems[] = {
     ShapeFileItem<kPatternFields>(120),
     BitmapFileItem<kPatternFields>(122),
 };
+constexpr auto kItems = MenuItems(MenuItems(kLineItems, TransformItems(107, kObjectRotation)), kPlacementAndKindItems);
 constexpr PatternCommands kKindCommands{{115, 116, 117, 119, 118}, 120, 121, 122};
 
 bool IsLineKind(uint16_t kind) { return kind == kLines || kind == kCurlyQs; }
@@ -141,23 +138,12 @@ void StrokeObjectLine(const StrokeWalk& walk) {
   VX_STROKE(walk.target.ctx, walk.target.dc);
 }
 
-void AppendFilledFigure(int16_t ctx, uint16_t kind, const PatternSource& source) {
-  static constexpr PagePoint kSquare[] = {{-0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}};
-  static constexpr PagePoint kTriangle[] = {{-0.5, -0.5}, {0, 0.5}, {0.5, -0.5}};
-  VX_NEWPATH(ctx);
-  if (kind == kShape) {
-    VX_TRANSLATE(ctx, -0.5, -0.5, nullptr);
-    AppendPatternShape(ctx, source);
-    return;
-  }
-  if (kind == kCircles) {
-    VX_ARC(ctx, 0, 0, 0.5, 0, 360);
-  } else {
-    const std::span<const PagePoint> points = kind == kSquares ? std::span<const PagePoint>(kSquare) : kTriangle;
-    VX_MOVETO(ctx, points[0].x, points[0].y);
-    for (size_t i = 1; i < points.size(); ++i) VX_LINETO(ctx, points[i].x, points[i].y);
-  }
-  VX_CLOSEPATH(ctx);
+void AppendFilledObject(int16_t ctx, uint16_t kind, const PatternSource& source) {
+  constexpr double kHalf = 0.5;
+  if (kind == kShape)
+    AppendPatternShape(ctx, source, kHalf);
+  else
+    AppendFigure(ctx, kind == kSquares ? Figure::Square : kind == kTriangles ? Figure::Triangle : Figure::Circle, kHalf);
 }
 
 // In object units: the path's direction along x, the object one unit long.
@@ -172,10 +158,9 @@ void DrawObject(const StrokeWalk& walk) {
       VX_CURVETO(ctx, -0.5, 0.25, 0.5, 0.75, 0, 1);
     StrokeObjectLine(walk);
   } else if (walk.kind == kGraphic) {
-    VX_TRANSLATE(ctx, -0.5, -0.5, nullptr);
-    DrawPatternPicture(walk.target, *walk.source);
+    DrawPatternPicture(walk.target, *walk.source, 0.5);
   } else {
-    AppendFilledFigure(ctx, walk.kind, *walk.source);
+    AppendFilledObject(ctx, walk.kind, *walk.source);
     if (walk.pass == Pass::Outline) {
       StrokeObjectLine(walk);
     } else {

@@ -30,26 +30,19 @@ constexpr size_t kObjectRotation = 108, kPatternFile = 138, kImportBox = 394, kP
 constexpr size_t kFillSwitch = 420;
 constexpr uint16_t kSquares = 1, kTriangles = 2, kPicture = 3, kShape = 4;
 
-struct Centre {
-  double x, y;
-  bool operator<(const Centre& o) const { return std::tie(y, x) < std::tie(o.y, o.x); }
-};
+using testing_support::EpsPoint;
 
-// The centres of the objects' anchor boxes, in points; the first fill is the background.
-std::vector<Centre> ObjectCentres(const EpsBody& body) {
-  std::vector<Centre> centres;
-  const auto fills = PaintsOf(body, "fl");
-  for (size_t i = 1; i < fills.size(); ++i) {
-    const auto box = fills[i].anchorBox();
-    centres.push_back({(box[0] + box[2]) / 2 / kU, (box[1] + box[3]) / 2 / kU});
-  }
-  return centres;
+// The centres of the objects, in points; the first fill is the background.
+std::vector<EpsPoint> ObjectCentres(const EpsBody& body) {
+  auto fills = PaintsOf(body, "fl");
+  if (!fills.empty()) fills.erase(fills.begin());
+  return AnchorCentres(fills);
 }
 
 // The grid the rule gives: rows from lly - s upward while y <= ury + S / 2, columns
 // likewise from llx - s (half a spacing further left on odd rows when offset).
-std::vector<Centre> ExpectedGrid(std::array<double, 4> box, double width, double spacing, bool offset) {
-  std::vector<Centre> grid;
+std::vector<EpsPoint> ExpectedGrid(std::array<double, 4> box, double width, double spacing, bool offset) {
+  std::vector<EpsPoint> grid;
   const double s = width / 2;
   int row = 0;
   for (double y = box[1] - s; y <= box[3] + spacing / 2 + 1e-9; y += spacing, ++row)
@@ -67,12 +60,8 @@ std::array<uint8_t, 512> Squares(double width, double spacing, bool offset) {
   return block;
 }
 
-void ExpectCentres(std::vector<Centre> got, std::vector<Centre> want, const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_NEAR(got[i].x, want[i].x, 0.05) << what << ", object " << i;
-    EXPECT_NEAR(got[i].y, want[i].y, 0.05) << what << ", object " << i;
-  }
+void ExpectCentres(const std::vector<EpsPoint>& got, const std::vector<EpsPoint>& want, const std::string& what) {
+  ExpectPointsNear(got, want, 0.05, what);
 }
 
 TEST(ObjectFill, TheGridRowsAndColumnsFollowTheRule) {
@@ -98,7 +87,7 @@ TEST(ObjectFill, TheGridRowsAndColumnsFollowTheRule) {
 TEST(ObjectFill, RowsOfTheHundredBoxSitAtTheirFourHeights) {
   const auto centres = ObjectCentres(RenderFillEps(kObject, Squares(50, 50, true), {0, 0, 100, 100}));
   std::set<double> rows, evenStarts, oddStarts;
-  for (const Centre& c : centres) rows.insert(c.y);
+  for (const EpsPoint& c : centres) rows.insert(c.y);
   EXPECT_EQ(rows, (std::set<double>{-25, 25, 75, 125}));
   ASSERT_EQ(centres.size(), 16u);
   EXPECT_DOUBLE_EQ(centres[0].x, -25);

@@ -35,22 +35,7 @@ std::array<uint8_t, 512> Objects(uint16_t kind, double length, double spacing) {
 }
 
 // The centres of the filled objects, in points.
-std::vector<EpsPoint> FillCentres(const EpsBody& body) {
-  std::vector<EpsPoint> centres;
-  for (const EpsPaint& p : PaintsOf(body, "fl")) {
-    const auto box = p.anchorBox();
-    centres.push_back({(box[0] + box[2]) / 2 / kU, (box[1] + box[3]) / 2 / kU});
-  }
-  return centres;
-}
-
-void ExpectPoints(const std::vector<EpsPoint>& got, const std::vector<EpsPoint>& want, const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_NEAR(got[i].x, want[i].x, 0.01) << what << ", object " << i;
-    EXPECT_NEAR(got[i].y, want[i].y, 0.01) << what << ", object " << i;
-  }
-}
+std::vector<EpsPoint> FillCentres(const EpsBody& body) { return AnchorCentres(PaintsOf(body, "fl")); }
 
 // An open path of length L gets round(L / spacing) + 1 objects, evenly spread, the last
 // one just short of the end; a closed one does not repeat its first object.
@@ -73,7 +58,7 @@ TEST(ObjectStroke, ObjectsDivideThePathEvenly) {
   for (const Case& c : cases) {
     const EpsBody body = RenderStrokeEpsAlong(kObject, Objects(kSquares, 4, c.spacing), c.path, c.closed);
     ASSERT_TRUE(body.complete) << c.name;
-    ExpectPoints(FillCentres(body), c.centres, c.name);
+    ExpectPointsNear(FillCentres(body), c.centres, 0.01, c.name);
   }
 }
 
