@@ -120,6 +120,7 @@ const plat::StringEntry kEditorStrings[] = {
     {244, "Page Too Large For A Bitmap"},
     {250, "Plexa Export Failed"},
     {251, "Bitmap Export Failed"},
+    {252, "Shape File Save Failed"},
     {252, "Ghostscript Not Installed"},
     {253, "PDF Export Failed"},
 };
