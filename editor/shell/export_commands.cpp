@@ -3,7 +3,7 @@
 #include "editor/interchange/bitmap_export.h"
 #include "editor/interchange/bitmap_request.h"
 #include "editor/interchange/plexa_export.h"
-#include "editor/interchange/shape_file.h"
+#include "document/shape_file.h"
 #include "framework/editor_module.h"
 #include "framework/file_choice.h"
 #include "framework/message_dialogs.h"

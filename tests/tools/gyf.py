@@ -13,7 +13,8 @@ and from the command line:
 
     gyf.py dump FILE...          the documents as JSON
     gyf.py colors FILE...        colour lists (.clr) as JSON
-    gyf.py roundtrip FILE...     read and write each again; fails unless byte-identical
+    gyf.py roundtrip FILE...     read and write each again (documents, or shape files by
+                                 their .geo); fails unless byte-identical
     gyf.py goldens DIR [--check] write the golden documents into DIR, or compare with them
     gyf.py shapes DIR [--check]  the same for the golden shape files (.geo)
 
@@ -434,7 +435,8 @@ def main(argv):
         if command == "roundtrip":
             for name in args:
                 data = FsPath(name).read_bytes()
-                if write(read(data)) != data:
+                again = write_shape(*read_shape(data)) if name.endswith(".geo") else write(read(data))
+                if again != data:
                     print("%s: written again it differs" % name, file=sys.stderr)
                     return 1
             return 0
