@@ -70,14 +70,14 @@ constexpr std::array<SettingItem, 8> kOwnItems{
     RealItem(107, "Object Spacing...", kObjectSpacing, {kSpacingTitle, 1, 1024}),
     SwitchItem(108, "Odd Row Offset...", kOffsetOddRows, kOffsetRowsTitle),
 };
-constexpr std::array<SettingItem, 5> kKindItems{
+constexpr std::array<SettingItem, 4> kKindItems{
     FigureItem<kPatternFields>(201, "Squares", kSquares),
     FigureItem<kPatternFields>(202, "Circles", kCircles),
     FigureItem<kPatternFields>(203, "Triangles", kTriangles),
     ShapeFileItem<kPatternFields>(401),
-    BitmapFileItem<kPatternFields>(302),
 };
-constexpr auto kItems = MenuItems(MenuItems(kOwnItems, TransformItems(109, kObjectRotation)), kKindItems);
+constexpr auto kItems = MenuItems(MenuItems(MenuItems(kOwnItems, TransformItems(109, kObjectRotation)), kKindItems),
+                                  PictureItems<kPatternFields>(301, 302, 304));
 constexpr PatternCommands kKindCommands{{202, 201, 203, 0, 0}, 401, 301, 302};
 void MarkItems(plat::HMENU popup, ConstBlockBytes block) {
   CheckPatternKind(popup, block, kPatternFields, kKindCommands);

@@ -1,11 +1,14 @@
 #include "framework/pattern_menu.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/shape_file.h"
 #include "framework/editor_module.h"
 #include "framework/file_choice.h"
 #include "framework/message_dialogs.h"
+#include "framework/plexa_import.h"
+#include "framework/stored_values.h"
 #include "plat/gdi.h"
 #include "resources/editor/strings.h"
 
@@ -17,6 +20,7 @@ namespace res = resources;
 
 constexpr char kShapeFilter[] = "ShpeFiles(*.geo)\0*.geo\0";
 constexpr char kBitmapFilter[] = "Bitmaps(*.bmp)\0*.bmp\0";
+constexpr char kPlexaFilter[] = "PlexaFiles(*.plx)\0*.plx\0";
 
 bool ChoosePatternFile(plat::HWND owner, ConstBlockBytes block, const PatternFields& fields, const char* filter,
                        const char* extension, plat::UINT title, FileChoice& choice) {
@@ -70,12 +74,35 @@ void ChooseBitmapFile(plat::HWND owner, BlockBytes block, const PatternFields& f
   FileChoice choice;
   if (!ChoosePatternFile(owner, block, fields, kBitmapFilter, "bmp", res::kLoadBitmapTitle, choice)) return;
   int width = 0, height = 0;
-  if (!ReadBitmapSize(choice.fileName, &width, &height)) return Refuse(owner, block, fields, res::kNotABitmapFile);
+  if (!ReadBitmapSize(choice.fileName, &width, &height)) return Refuse(owner, block, fields, res::kNotBitmapFile);
   ImportBox box = ReadImportBox(block, fields.importBox);
   box.top = std::max(height - 1, 1);
   box.right = std::max(width - 1, 1);
   WriteImportBox(block, fields.importBox, box);
   UsePatternFile(block, fields, choice.fileName, fields.graphicKind, kBitmapPattern);
+}
+
+void ChoosePlexaFile(plat::HWND owner, BlockBytes block, const PatternFields& fields) {
+  FileChoice choice;
+  if (!ChoosePatternFile(owner, block, fields, kPlexaFilter, "eps", res::kLoadPlexaTitle, choice)) return;
+  ImportBox box;
+  double version = 0;
+  if (!ReadPlexaHeader(choice.fileName, box, version)) return Refuse(owner, block, fields, res::kNotPlexaFile);
+  WriteImportBox(block, fields.importBox, box);
+  UsePatternFile(block, fields, choice.fileName, fields.graphicKind, kPlexaPattern);
+}
+
+void ShowPatternFileInfo(plat::HWND owner, BlockBytes block, const PatternFields& fields) {
+  const uint16_t kind = ReadWord(block, fields.fileKind);
+  if (ReadText(block, fields.file).empty() || (kind != kPlexaPattern && kind != kBitmapPattern)) return;
+  const ImportBox box = ReadImportBox(block, fields.importBox);
+  const bool bitmap = kind == kBitmapPattern;  // a bitmap keeps its last row and column
+  const auto size = [bitmap](double stored) {
+    return static_cast<int32_t>(std::lround(DrawableReal(stored + (bitmap ? 1 : 0), 0, 2e9)));
+  };
+  const ImportInfo info{static_cast<uint16_t>(bitmap ? res::kBitmapFileType : res::kPlexaFileType), size(box.top),
+                        size(box.right), 0, ReadWord(block, fields.imageMode)};
+  ShowImportInfo(owner, info);
 }
 
 void CheckPatternKind(plat::HMENU popup, ConstBlockBytes block, const PatternFields& fields,

@@ -19,6 +19,11 @@ void SetObjectKind(BlockBytes block, const PatternFields& fields, uint16_t kind)
 void ChooseShapeFile(plat::HWND owner, BlockBytes block, const PatternFields& fields);
 // The same for a Windows bitmap, its size in ImportBox; else "Not A Bitmap File!".
 void ChooseBitmapFile(plat::HWND owner, BlockBytes block, const PatternFields& fields);
+// The same for a Plexa file the header check accepts, its bounding box in ImportBox; else
+// "Not a Plexa File!".
+void ChoosePlexaFile(plat::HWND owner, BlockBytes block, const PatternFields& fields);
+// IMPORTINFO on the pattern's picture; nothing for a shape or without a file.
+void ShowPatternFileInfo(plat::HWND owner, BlockBytes block, const PatternFields& fields);
 
 // The commands of a pop-up's kind items: each figure's by ObjectKind (0 where the kind
 // is a file's), the shape file's and the pictures'.
@@ -58,9 +63,13 @@ template <const PatternFields& F>
 constexpr SettingItem ShapeFileItem(uint16_t command) {
   return FileItem<F, ChooseShapeFile>(command, "Shape File...", "Object");
 }
+// The "Import Graphic" sub-menu from first: the Plexa file, the bitmap and the information
+// at the given commands.
 template <const PatternFields& F>
-constexpr SettingItem BitmapFileItem(uint16_t command) {
-  return FileItem<F, ChooseBitmapFile>(command, "Windows Bitmap...", "Import Graphic");
+constexpr std::array<SettingItem, 3> PictureItems(uint16_t plexa, uint16_t bitmap, uint16_t info) {
+  return {FileItem<F, ChoosePlexaFile>(plexa, "Plexa (Optimized PostScript) File...", "Import Graphic"),
+          FileItem<F, ChooseBitmapFile>(bitmap, "Windows Bitmap...", "Import Graphic"),
+          FileItem<F, ShowPatternFileInfo>(info, "Graphic File Info...", "Import Graphic")};
 }
 
 }  // namespace editor

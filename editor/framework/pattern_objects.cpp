@@ -1,13 +1,12 @@
 #include "framework/pattern_objects.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <span>
 
 #include "document/shape_file.h"
 #include "framework/colors.h"
 #include "framework/engine_path.h"
+#include "framework/picture_files.h"
 #include "framework/stored_values.h"
 #include "plat/gdi.h"
 #include "plat/kernel.h"
@@ -15,17 +14,6 @@
 namespace editor {
 
 namespace {
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string ProgramFolder() {
-  std::string path = plat::ProgramFilePath();
-  const size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
 
 bool UsableBox(double right, double top) {
   return std::isfinite(right) && std::isfinite(top) && right > 0 && top > 0;
@@ -57,21 +45,11 @@ void WriteImportBox(BlockBytes block, size_t offset, const ImportBox& box) {
   WriteReal(block, offset + 18, box.left);
 }
 
-std::string LocatePatternFile(std::string_view stored) {
-  std::string name(stored);
-  if (IsRegularFile(name)) return name;
-  const size_t cut = name.find_last_of(":/\\");
-  const std::string bare = cut == std::string::npos ? name : name.substr(cut + 1);
-  if (bare.empty()) return {};
-  std::string inProgramFolder = ProgramFolder() + bare;
-  return IsRegularFile(inProgramFolder) ? inProgramFolder : std::string();
-}
-
 namespace {
 
 void LoadShape(PatternSource& source, ConstBlockBytes block, const PatternFields& fields) {
   source.shape = std::make_unique<PathBlock>();
-  const std::string path = LocatePatternFile(ReadText(block, fields.file));
+  const std::string path = LocatePictureFile(ReadText(block, fields.file));
   const ImportBox box = ReadImportBox(block, fields.importBox);
   if (!path.empty() && UsableBox(box.right, box.top) && LoadShapeFile(path.c_str(), 0, 0, 0, *source.shape)) {
     source.shapeRight = box.right;
@@ -94,12 +72,38 @@ bool LoadBitmap(PatternSource& source, const std::string& path) {
   return source.dibHeader && source.dibBits;
 }
 
+// Only a box with right and top above 0 maps the picture onto the cell.
+void LoadPlexa(PatternSource& source, const std::string& path, const ImportBox& box) {
+  if (!UsableBox(box.right, box.top)) return;
+  source.pictureBox = box;
+  source.plexaHeld = ReadPlexaBody(path.c_str(), source.plexa);
+  source.plexaFile = path;
+  source.pictureKind = kPlexaPattern;
+}
+
+void ReplayPlexa(const RenderTarget& target, const PatternSource& source) {
+  VX_SCALE(target.ctx, 1 / source.pictureBox.right, 1 / source.pictureBox.top, nullptr);
+  VX_NEWPATH(target.ctx);
+  if (source.plexaHeld)
+    ReplayPlexaBody(target.ctx, target.dc, source.plexa, source.imageMode);
+  else
+    ReplayPlexaFile(target.ctx, target.dc, source.plexaFile.c_str(), source.imageMode);
+}
+
+void PaintBitmap(const RenderTarget& target, const PatternSource& source) {
+  const plat::HBITMAP bitmap =
+      plat::CreateDIBitmap(plat::HDC{}, source.dibHeader, plat::CBM_INIT, source.dibBits,
+                           reinterpret_cast<const plat::BITMAPINFO*>(source.dibHeader), plat::DIB_RGB_COLORS);
+  if (bitmap) VX_IMAGEWINBMP(target.ctx, target.dc, bitmap, source.imageMode, plat::HPALETTE{});
+}
+
 void LoadPicture(PatternSource& source, ConstBlockBytes block, const PatternFields& fields) {
   const uint16_t kind = ReadWord(block, fields.fileKind);
-  const std::string path = LocatePatternFile(ReadText(block, fields.file));
+  const std::string path = LocatePictureFile(ReadText(block, fields.file));
   if (path.empty()) return;
   source.imageMode = DrawableImageMode(ReadWord(block, fields.imageMode));
   if (kind == kBitmapPattern && LoadBitmap(source, path)) source.pictureKind = kBitmapPattern;
+  if (kind == kPlexaPattern) LoadPlexa(source, path, ReadImportBox(block, fields.importBox));
 }
 
 }  // namespace
@@ -143,14 +147,13 @@ void AppendPatternShape(int16_t ctx, const PatternSource& source, double half) {
 }
 
 void DrawPatternPicture(const RenderTarget& target, const PatternSource& source, double half) {
-  if (source.pictureKind != kBitmapPattern) return;
-  const plat::HBITMAP bitmap =
-      plat::CreateDIBitmap(plat::HDC{}, source.dibHeader, plat::CBM_INIT, source.dibBits,
-                           reinterpret_cast<const plat::BITMAPINFO*>(source.dibHeader), plat::DIB_RGB_COLORS);
-  if (!bitmap) return;
+  if (source.pictureKind == kNoPatternFile) return;
   VX_GSAVE(target.ctx);
   MapUnitSquare(target.ctx, half);
-  VX_IMAGEWINBMP(target.ctx, target.dc, bitmap, source.imageMode, plat::HPALETTE{});
+  if (source.pictureKind == kPlexaPattern)
+    ReplayPlexa(target, source);
+  else
+    PaintBitmap(target, source);
   VX_GRESTORE(target.ctx);
 }
 

@@ -11,6 +11,7 @@
 
 #include "document/records.h"
 #include "framework/block_fields.h"
+#include "framework/plexa_import.h"
 #include "framework/type_rows.h"
 #include "plat/gdi.h"
 #include "vxcore.h"
@@ -31,26 +32,23 @@ struct PatternFields {
   uint16_t shapeKind;    // the ObjectKind of a shape file
 };
 
-// ImportBox in block order.
-struct ImportBox {
-  double bottom = 0, top = 0, right = 0, left = 0;
-};
+// ImportBox in block order: bottom, top, right, left.
 ImportBox ReadImportBox(ConstBlockBytes block, size_t offset);
 void WriteImportBox(BlockBytes block, size_t offset, const ImportBox& box);
 
-// The file a stored name stands for now: the name itself when it is a regular file,
-// else what follows its last ':', '/' and '\' in the program's folder when that is one;
-// empty when neither is. The stored name is never changed.
-std::string LocatePatternFile(std::string_view stored);
-
 // The pattern file of one rendering, read once: a shape's path with the page it is
 // mapped from, or a picture. A bitmap is kept as its DIB and made into a device bitmap
-// for each object, since the image painting takes the bitmap over.
+// for each object, since the image painting takes the bitmap over. A Plexa body too
+// large to hold is replayed from its file.
 struct PatternSource {
   std::unique_ptr<PathBlock> shape;  // null unless the object kind draws shapes
   double shapeRight = 0, shapeTop = 0;
   uint16_t pictureKind = kNoPatternFile;  // what was read: a Plexa file or a bitmap
   int16_t imageMode = 3;
+  ImportBox pictureBox;  // a Plexa file's, right and top above 0
+  PlexaBody plexa;
+  bool plexaHeld = false;
+  std::string plexaFile;
   DibImage dib{};
   const plat::BITMAPINFOHEADER* dibHeader = nullptr;
   const void* dibBits = nullptr;

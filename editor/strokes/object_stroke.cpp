@@ -79,7 +79,7 @@ constexpr std::array<SettingItem, 6> kLineItems{
     RealItem(105, "Object Length...", kObjectLength, {kLengthTitle, 1, 255}),
     RealItem(106, "Object Spacing...", kObjectSpacing, {kSpacingTitle, 1, 255}),
 };
-constexpr std::array<SettingItem, 10> kPlacementAndKindItems{
+constexpr std::array<SettingItem, 9> kPlacementAndKindItems{
     RealItem(112, "Object Offset...", kObjectOffset, {kOffsetTitle, -255, 255}),
     ColorItem(kFillColorCommand, "Object Fill Color...", kObjectFillColor),
     SwitchItem(114, "Tangent Setting....", kStayTangent, kTangentTitle),
@@ -89,9 +89,10 @@ constexpr std::array<SettingItem, 10> kPlacementAndKindItems{
     FigureItem<kPatternFields>(118, "Triangles", kTriangles),
     FigureItem<kPatternFields>(119, "Curly Q's", kCurlyQs),
     ShapeFileItem<kPatternFields>(120),
-    BitmapFileItem<kPatternFields>(122),
 };
-constexpr auto kItems = MenuItems(MenuItems(kLineItems, TransformItems(107, kObjectRotation)), kPlacementAndKindItems);
+constexpr auto kItems =
+    MenuItems(MenuItems(MenuItems(kLineItems, TransformItems(107, kObjectRotation)), kPlacementAndKindItems),
+              PictureItems<kPatternFields>(121, 122, 123));
 constexpr PatternCommands kKindCommands{{115, 116, 117, 119, 118}, 120, 121, 122};
 
 bool IsLineKind(uint16_t kind) { return kind == kLines || kind == kCurlyQs; }

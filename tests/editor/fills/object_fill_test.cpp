@@ -10,6 +10,7 @@
 
 #include "document/shape_file.h"
 #include "fills/eps_renderer.h"
+#include "fills/pattern_fixtures.h"
 #include "framework/pattern_objects.h"
 #include "plat/kernel.h"
 #include "support/temp_folder.h"
@@ -164,6 +165,12 @@ TEST(ObjectFill, HostileStoredSizesFinishAtOnce) {
   }
 }
 
+std::vector<EpsPoint> AnchorsInPoints(const EpsPaint& paint) {
+  std::vector<EpsPoint> points = paint.anchors();
+  for (EpsPoint& p : points) p = {p.x / kU, p.y / kU};
+  return points;
+}
+
 // A triangle on a page of 200 x 100.
 std::string WriteTriangleShape(const testing_support::TempFolder& folder) {
   const std::string file = folder.file("tri.geo");
@@ -227,6 +234,36 @@ TEST(ObjectFill, WithoutAUsableShapeEachCellGetsTheDefaultSquare) {
     const auto fills = PaintsOf(RenderFillEps(kObject, block, {0, 0, 100, 100}), "fl");
     ASSERT_EQ(fills.size(), 17u) << c.name;
     EXPECT_EQ(fills[1].anchorBox(), (std::vector<double>{-50 * kU, -50 * kU, 0, 0})) << c.name;
+  }
+}
+
+// The file's box is mapped onto each cell; a stored box without width or height draws
+// no picture.
+TEST(ObjectFill, APlexaPatternIsReplayedInEveryCellFromItsBox) {
+  testing_support::TempFolder folder;
+  const std::string plexa = folder.file("triangle.plx");
+  ASSERT_TRUE(WritePlexaTriangle(plexa));
+  struct Case {
+    const char* name;
+    ImportBox box;
+    size_t triangles;
+  };
+  const Case cases[] = {{"the file's box", {0, 100, 100, 0}, 16},
+                        {"a box of 0", {0, 0, 0, 0}, 0},
+                        {"no width", {0, 100, 0, 0}, 0},
+                        {"a negative top", {0, -100, 100, 0}, 0}};
+  for (const Case& c : cases) {
+    auto block = Squares(50, 50, false);
+    PutWord(block, kObjectKind, kPicture);
+    WriteText(block, kPatternFile, plexa);
+    WriteImportBox(block, kImportBox, c.box);
+    PutWord(block, kPatternFileKind, kPlexaPattern);
+    const auto fills = PaintsOf(RenderFillEps(kObject, block, {0, 0, 100, 100}), "fl");
+    ASSERT_EQ(fills.size(), 1 + c.triangles) << c.name;
+    if (c.triangles == 0) continue;
+    ExpectColor(fills[1], Rgb(1, 0, 0), c.name);
+    // The first cell spans (-50, -50)-(0, 0).
+    ExpectPointsNear(AnchorsInPoints(fills[1]), {{-50, -50}, {0, -50}, {-25, 0}}, 1e-6, c.name);
   }
 }
 

@@ -50,6 +50,14 @@ bool WriteQuadrantBitmap(const std::string& path) {
   return WriteBitmap(path, 2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00});
 }
 
+bool WritePlexaTriangle(const std::string& path) {
+  const std::string text =
+      "%!PS-Adobe-2.0 EPSF-1.2\r\n%%BoundingBox: 0 0 100 100\r\n%%EndComments\r\n"
+      "%Vellix E-ColorHeader Version 1.0 Start\r\n/Vellix 48 dict def\r\n%Vellix E-ColorHeader End\r\n"
+      "1 0 0 sr\r\n0 0 mt\r\n100 0 ln\r\n50 100 ln\r\ncp\r\nfl\r\n";
+  return plat::ReplaceFileWith(path.c_str(), text.data(), text.size());
+}
+
 OpenCounter::OpenCounter(const std::string& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
   if (fd_ >= 0) watch_ = inotify_add_watch(fd_, path.c_str(), IN_OPEN);
 }

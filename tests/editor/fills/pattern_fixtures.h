@@ -13,6 +13,9 @@ bool WriteBitmap(const std::string& path, int width, int height, const std::vect
 // 2 x 2 pixels: red, green on the top row, blue, yellow below.
 bool WriteQuadrantBitmap(const std::string& path);
 
+// A Plexa file of box 0 0 100 100 holding a red triangle: (0, 0), (100, 0), (50, 100).
+bool WritePlexaTriangle(const std::string& path);
+
 // Counts the opens of one file from its construction on, by any code.
 class OpenCounter {
  public:

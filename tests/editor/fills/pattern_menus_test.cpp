@@ -27,12 +27,13 @@ struct PatternFamily {
   bool fill;
   size_t file, box, fileKind, kind;
   uint16_t graphicKind, shapeKind;
-  UINT shapeCommand, bitmapCommand, squaresCommand;
+  size_t imageMode;
+  UINT shapeCommand, plexaCommand, bitmapCommand, infoCommand, squaresCommand;
   int topItems;  // items before the sub-menus
 };
 
-const PatternFamily kFill{"object fill", true, 138, 394, 418, 104, 3, 4, 401, 302, 201, 13};
-const PatternFamily kStroke{"object stroke", false, 180, 436, 460, 126, 5, 6, 120, 122, 116, 14};
+const PatternFamily kFill{"object fill", true, 138, 394, 418, 104, 3, 4, 422, 401, 301, 302, 304, 201, 13};
+const PatternFamily kStroke{"object stroke", false, 180, 436, 460, 126, 5, 6, 462, 120, 121, 122, 123, 116, 14};
 
 const SettingsMenu& MenuOf(const PatternFamily& f) {
   return f.fill ? *FillHandlers.Find(7)->settings : *StrokeHandlers.Find(5)->settings;
@@ -83,7 +84,11 @@ TEST_F(PatternMenus, TheKindItemsStandInTheObjectAndImportGraphicSubMenus) {
     const int figures = f.fill ? 3 : 5;
     ASSERT_EQ(GetMenuItemCount(objects), figures + 1) << f.name;
     EXPECT_EQ(MenuText(objects, static_cast<UINT>(figures)), "Shape File...") << f.name;
-    EXPECT_EQ(MenuText(GetSubMenu(popup, f.topItems + 1), 0), "Windows Bitmap...") << f.name;
+    const HMENU pictures = GetSubMenu(popup, f.topItems + 1);
+    ASSERT_EQ(GetMenuItemCount(pictures), 3) << f.name;
+    EXPECT_EQ(MenuText(pictures, 0), "Plexa (Optimized PostScript) File...") << f.name;
+    EXPECT_EQ(MenuText(pictures, 1), "Windows Bitmap...") << f.name;
+    EXPECT_EQ(MenuText(pictures, 2), "Graphic File Info...") << f.name;
     DestroyMenu(popup);
   }
 }
@@ -98,6 +103,7 @@ TEST_F(PatternMenus, ThePopUpChecksTheCurrentKind) {
   };
   const Case cases[] = {
       {&kFill, 0, 0, 202},   {&kFill, 1, 0, 201},   {&kFill, 2, 0, 203},   {&kFill, 3, 2, 302},
+      {&kFill, 3, 1, 301},   {&kStroke, 5, 1, 121},
       {&kFill, 3, 0, 0},     {&kFill, 4, 3, 401},   {&kStroke, 0, 0, 115}, {&kStroke, 1, 0, 116},
       {&kStroke, 2, 0, 117}, {&kStroke, 3, 0, 119}, {&kStroke, 4, 0, 118}, {&kStroke, 5, 2, 122},
       {&kStroke, 6, 3, 120},
@@ -184,6 +190,59 @@ TEST_F(PatternMenus, ABitmapBecomesThePatternWithItsSize) {
     }
 }
 
+TEST_F(PatternMenus, APlexaFileBecomesThePatternWithItsBoundingBox) {
+  const std::string plexa = folder.file("triangle.plx");
+  ASSERT_TRUE(testing::WritePlexaTriangle(plexa));
+  for (const PatternFamily& f : {kFill, kStroke}) {
+    auto block = Defaults(f);
+    session.nextOpenFile(plexa);
+    choose(f, block, f.plexaCommand);
+    EXPECT_EQ(ReadText(block, f.file), plexa) << f.name;
+    EXPECT_EQ(ReadWord(block, f.kind), f.graphicKind) << f.name;
+    EXPECT_EQ(ReadWord(block, f.fileKind), kPlexaPattern) << f.name;
+    const ImportBox box = ReadImportBox(block, f.box);
+    EXPECT_EQ(box.top, 100);
+    EXPECT_EQ(box.right, 100);
+    EXPECT_EQ(session.fileRequests().back().title, "Load Plexa (Eps) File");
+  }
+}
+
+// IMPORTINFO shows a Plexa file's box and a bitmap's pixels; nothing opens for a shape
+// or without a file.
+TEST_F(PatternMenus, GraphicFileInfoShowsThePicturesSize) {
+  struct Case {
+    uint16_t fileKind;
+    const char* file;
+    const char* type;  // empty: no dialog
+    const char* horizontal;
+    const char* vertical;
+  };
+  const Case cases[] = {{kPlexaPattern, "/p/a.plx", "Plexa (Optimized Eps) File", "200", "100"},
+                        {kBitmapPattern, "/p/a.bmp", "Windows Bitmap File", "201", "101"},
+                        {kShapePattern, "/p/a.geo", "", "", ""},
+                        {kPlexaPattern, "", "", "", ""}};
+  for (const PatternFamily& f : {kFill, kStroke})
+    for (const Case& c : cases) {
+      auto block = Defaults(f);
+      WriteText(block, f.file, c.file);
+      WriteWord(block, f.fileKind, c.fileKind);
+      WriteImportBox(block, f.box, {0, 100, 200, 0});
+      const auto before = block;
+      std::string type, horizontal, vertical;
+      onDialog("IMPORTINFO", [&](HWND d) {
+        type = text(d, 101);
+        horizontal = text(d, 102);
+        vertical = text(d, 103);
+        click(d, IDOK);
+      });
+      choose(f, block, f.infoCommand);
+      EXPECT_EQ(type, c.type) << f.name << " " << c.file;
+      EXPECT_EQ(horizontal, c.horizontal) << f.name << " " << c.file;
+      EXPECT_EQ(vertical, c.vertical) << f.name << " " << c.file;
+      EXPECT_EQ(block, before) << f.name;
+    }
+}
+
 // A file that is not of its kind is announced and leaves no pattern file; the stored
 // name stays. Cancel in the file choice changes nothing.
 TEST_F(PatternMenus, AFileOfTheWrongKindIsAnnouncedAndCancelChangesNothing) {
@@ -191,7 +250,8 @@ TEST_F(PatternMenus, AFileOfTheWrongKindIsAnnouncedAndCancelChangesNothing) {
   ASSERT_TRUE(plat::ReplaceFileWith(junk.c_str(), "neither", 7));
   for (const PatternFamily& f : {kFill, kStroke}) {
     for (const auto& [command, message] : {std::pair{f.shapeCommand, "Not A Shape File"},
-                                           std::pair{f.bitmapCommand, "Not A Bitmap File!"}}) {
+                                           std::pair{f.bitmapCommand, "Not A Bitmap File!"},
+                                           std::pair{f.plexaCommand, "Not a Plexa File!"}}) {
       auto block = Defaults(f);
       WriteText(block, f.file, "/before/pattern.geo");
       WriteWord(block, f.fileKind, kShapePattern);

@@ -63,7 +63,7 @@ const PathBlock& Disc() {
   return disc;
 }
 
-std::vector<NamedPage> PatternPages(const std::string& bitmap) {
+std::vector<NamedPage> PatternPages(const std::string& bitmap, const std::string& plexa) {
   ObjectRecord offsetTriangles = Filled(Disc(), 2, 20, 18);
   WriteWord(offsetTriangles.fill, kOffsetOddRows, 1);
   WriteReal(offsetTriangles.fill, kFillRotation, 30);
@@ -73,8 +73,14 @@ std::vector<NamedPage> PatternPages(const std::string& bitmap) {
   WriteWord(upright.stroke, kStayTangent, 0);
   ObjectRecord bitmapStroke = Strung(testing::Polyline({{15, 30}, {145, 90}}, false), 5, 16, 20);
   UsePicture(bitmapStroke.stroke, kStrokeFile, kStrokeBox, kStrokeFileKind, bitmap, kBitmapPattern, {0, 1, 1, 0});
+  ObjectRecord plexaFill = Filled(Disc(), 3, 30, 24);
+  UsePicture(plexaFill.fill, kFillFile, kFillBox, kFillFileKind, plexa, kPlexaPattern, {0, 100, 100, 0});
+  ObjectRecord plexaStroke = Strung(testing::Polyline({{15, 100}, {145, 20}}, false), 5, 18, 22);
+  UsePicture(plexaStroke.stroke, kStrokeFile, kStrokeBox, kStrokeFileKind, plexa, kPlexaPattern, {0, 100, 100, 0});
   return {
       {"object-fill-circles", {Filled(Disc(), 0, 24, 24)}},
+      {"object-fill-plexa", {plexaFill}},
+      {"object-stroke-plexa", {plexaStroke}},
       {"object-fill-triangles-offset", {offsetTriangles}},
       {"object-fill-bitmap", {bitmapFill}},
       {"object-stroke-circles", {Strung(Disc(), 2, 10, 16)}},
@@ -86,26 +92,31 @@ std::vector<NamedPage> PatternPages(const std::string& bitmap) {
 
 class PatternPixels : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(testing::WriteQuadrantBitmap(bitmap_)); }
+  void SetUp() override {
+    ASSERT_TRUE(testing::WriteQuadrantBitmap(bitmap_));
+    ASSERT_TRUE(testing::WritePlexaTriangle(plexa_));
+  }
+  std::vector<NamedPage> pages() const { return PatternPages(bitmap_, plexa_); }
   testing_support::TempFolder folder_;
   std::string bitmap_ = folder_.file("quadrants.bmp");
+  std::string plexa_ = folder_.file("triangle.plx");
 };
 
 TEST_F(PatternPixels, EveryPageMatchesItsGoldenPicture) {
-  testing::ExpectGoldenPictures(PatternPages(bitmap_), "patterns");
+  testing::ExpectGoldenPictures(pages(), "patterns");
 }
 
 TEST_F(PatternPixels, GhostscriptRendersEveryPageLikeTheDevice) {
   SKIP_WITHOUT_GHOSTSCRIPT();
   // The outlined triangles' sharp tips: the device's round pen against Ghostscript's
   // mitres leaves a few pixels apart (8 of 76,800 at 144 dpi).
-  testing::ExpectGhostscriptAgrees(PatternPages(bitmap_), 144, "glyphora-pattern-eps", 150);
+  testing::ExpectGhostscriptAgrees(pages(), 144, "glyphora-pattern-eps", 150);
 }
 
 // The cell centred on (40, 40) spans (20, 20)-(60, 60), inside the box: the bitmap's
 // top row (red, green) on its upper half.
 TEST_F(PatternPixels, ABitmapPatternFillsEachCellTopRowUppermost) {
-  const auto surface = testing::RenderObjects({PatternPages(bitmap_)[2].objects}, 72);
+  const auto surface = testing::RenderObjects({pages()[4].objects}, 72);
   ASSERT_TRUE(surface);
   const auto picture = testing_support::FromSurface(*surface);
   const auto at = [&](int x, int y) { return picture.at(x, testing::kPageHeight - 1 - y); };
@@ -131,14 +142,17 @@ TEST_F(PatternPixels, EachPatternFileIsOpenedOncePerRendering) {
   UsePicture(bitmapFill.fill, kFillFile, kFillBox, kFillFileKind, bitmap_, kBitmapPattern, {0, 1, 1, 0});
   ObjectRecord bitmapStroke = Strung(Disc(), 5, 5, 5);
   UsePicture(bitmapStroke.stroke, kStrokeFile, kStrokeBox, kStrokeFileKind, bitmap_, kBitmapPattern, {0, 1, 1, 0});
+  ObjectRecord plexaFill = Filled(Disc(), 3, 10, 10);
+  UsePicture(plexaFill.fill, kFillFile, kFillBox, kFillFileKind, plexa_, kPlexaPattern, {0, 100, 100, 0});
+  ObjectRecord plexaStroke = Strung(Disc(), 5, 5, 5);
+  UsePicture(plexaStroke.stroke, kStrokeFile, kStrokeBox, kStrokeFileKind, plexa_, kPlexaPattern, {0, 100, 100, 0});
   const struct {
     const char* name;
     const ObjectRecord& object;
     const std::string& file;
-  } cases[] = {{"shape fill", shapeFill, shape},
-               {"shape stroke", shapeStroke, shape},
-               {"bitmap fill", bitmapFill, bitmap_},
-               {"bitmap stroke", bitmapStroke, bitmap_}};
+  } cases[] = {{"shape fill", shapeFill, shape},       {"shape stroke", shapeStroke, shape},
+               {"bitmap fill", bitmapFill, bitmap_},   {"bitmap stroke", bitmapStroke, bitmap_},
+               {"Plexa fill", plexaFill, plexa_},      {"Plexa stroke", plexaStroke, plexa_}};
   for (const auto& c : cases) {
     testing::OpenCounter counter(c.file);
     ASSERT_TRUE(counter.ready()) << c.name;
