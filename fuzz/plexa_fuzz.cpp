@@ -33,8 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (editor::ReadPlexaHeader(path.c_str(), box, version) && !(box.right > 0 && box.top > 0)) std::abort();
 
   static editor::PageBitmap bitmap(editor::BitmapSize{40, 40});
-  int16_t ctx = 0;
-  if (!bitmap.ready() || VX_START(&ctx) != 0) std::abort();
+  static const int16_t ctx = [] {
+    int16_t started = 0;
+    if (!bitmap.ready() || VX_START(&started) != 0) std::abort();
+    return started;
+  }();
+  VX_GRESTOREALL(ctx);
+  VX_INITGRAPHICS(ctx);
   editor::SetUpPageDevice(ctx, editor::BitmapSize{40, 40}, 72);
   VX_GSAVE(ctx);
   const int depth = Depth(ctx);
@@ -48,6 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VX_ENDEPSOUTPUT(ctx, 0, 0);
   }
   if (Depth(ctx) != depth) std::abort();
-  VX_QUIT(&ctx);
   return 0;
 }
