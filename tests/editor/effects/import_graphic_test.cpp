@@ -150,6 +150,40 @@ TEST(ImportGraphic, ABoxWithoutSizeOrAnUnsetImportBoxDrawsOnlyTheBackground) {
   }
 }
 
+// ---- Bitmaps -----------------------------------------------------------------------------
+
+// A 24-bit bitmap file of one row: red on the left, blue on the right.
+std::string RedBlueBitmap() {
+  std::string bytes = "BM";
+  const auto put = [&bytes](uint32_t v, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+  };
+  put(62, 4), put(0, 4), put(54, 4);
+  put(40, 4), put(2, 4), put(1, 4), put(1, 2), put(24, 2), put(0, 4), put(8, 4), put(2835, 4), put(2835, 4), put(0, 4),
+      put(0, 4);
+  bytes += std::string("\x00\x00\xFF\xFF\x00\x00\x00\x00", 8);
+  return bytes;
+}
+
+TEST(ImportGraphic, ABitmapFillsTheBoxMirroredWhenTheBoxIsFlipped) {
+  TempFolder folder;
+  const std::string file = folder.file("redblue.bmp");
+  WriteFileBytes(file, RedBlueBitmap());
+  std::vector<testing::NamedPage> pages;
+  for (const bool flip : {false, true}) {
+    ObjectRecord object = ImportObject(Box({10, 10}, 100, 50, 0, 0, 0, flip, false), file, ImportBox{0, 1, 1, 0});
+    WriteWord(object.effect, kGraphicKind, 2);
+    const auto page = testing::RenderObjects({object}, 72);
+    ASSERT_TRUE(page);
+    const int row = testing::kPageHeight - 35;
+    EXPECT_EQ(page->at(35, row) & 0xFFFFFF, flip ? 0x0000FFu : 0xFF0000u) << flip;
+    EXPECT_EQ(page->at(85, row) & 0xFFFFFF, flip ? 0xFF0000u : 0x0000FFu) << flip;
+    EXPECT_EQ(page->at(5, row) & 0xFFFFFF, 0xFFFFFFu) << "outside the box";
+    pages.push_back({flip ? "bitmap-flipped" : "bitmap", {object}});
+  }
+  testing::ExpectGhostscriptAgrees(pages, 72, "import_bitmap");
+}
+
 // ---- Round trip ------------------------------------------------------------------------
 
 TEST(ImportGraphic, APageImportedIntoABoxOfItsSizeLooksLikeThePage) {
