@@ -2,6 +2,7 @@
 
 #include "apply/settings_host.h"
 #include "document/undo.h"
+#include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "plat/gdi.h"
 #include "render/handlers.h"
@@ -247,6 +248,8 @@ BarStep StepTypeBar(WORD code, int position, int thumb, int lo, int hi, int curr
 int RunApplyDialog(HWND owner, ApplySession& session) {
   DocumentState& doc = *session.doc;
   session.previewsEnabled = true;
+  // The previews set the shared engine up for themselves: the canvas is painted afresh.
+  const DialogGuard guard(DialogGuard::kRepaintAfter);
   StoreObject(doc, doc.current);
   const ObjectRecord before = doc.object;
   RegisterPreviewClasses(EditorModule());
