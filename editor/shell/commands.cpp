@@ -49,6 +49,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::kInches, cmd::kPicas, OnViewCommand},
     {cmd::kToolArrow, cmd::kToolLasso, OnViewCommand},
     {cmd::kApply, cmd::kApply, OnViewCommand},
+    {cmd::kPathToShapeFile, cmd::kPathToShapeFile, OnExportCommand},
     {cmd::kPathsOnly, cmd::kWysiwyg, OnViewCommand},
     {cmd::kModifyColorList, cmd::kNewColorList, OnColorListCommand},
     {cmd::kAbout, cmd::kAbout, OnViewCommand},

@@ -7,7 +7,7 @@ namespace editor::resources {
 
 namespace {
 
-const plat::StringEntry kEditorStrings[] = {
+constexpr plat::StringEntry kEditorStrings[] = {
     {1, "Glyphora"},
     {2, "Glyphwin"},
     {3, "VIEW"},
@@ -88,7 +88,10 @@ const plat::StringEntry kEditorStrings[] = {
     {168, "ANNOUNCE"},
     {169, "Bad File Load"},
     {170, "File Not Saved  -  Save?"},
+    {171, "Load Plexa (Eps) File"},
     {172, "Save Plexa (Eps) File"},
+    {174, "Plexa (Optimized Eps) File"},
+    {176, "Not a Plexa File!"},
     {177, "Custom Page Size"},
     {178, "PageOrient"},
     {179, "OrigPageSizeX"},
@@ -98,6 +101,9 @@ const plat::StringEntry kEditorStrings[] = {
     {183, "PrintSetflat"},
     {184, "PrintMode"},
     {185, "MouseClkTime"},
+    {187, "Load Windows Bitmap File"},
+    {188, "Not A Bitmap File!"},
+    {189, "Windows Bitmap File"},
     {191, "Save Windows Bitmap File"},
     {192, "ColorMode"},
     {193, "ColorRange"},
@@ -122,7 +128,16 @@ const plat::StringEntry kEditorStrings[] = {
     {251, "Bitmap Export Failed"},
     {252, "Ghostscript Not Installed"},
     {253, "PDF Export Failed"},
+    {254, "Shape File Save Failed"},
 };
+
+// A later entry would silently replace an earlier one of the same id.
+constexpr bool IdsAscend() {
+  for (size_t i = 1; i < std::size(kEditorStrings); ++i)
+    if (kEditorStrings[i].id <= kEditorStrings[i - 1].id) return false;
+  return true;
+}
+static_assert(IdsAscend(), "string ids must be unique and in ascending order");
 
 }  // namespace
 

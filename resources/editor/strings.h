@@ -64,7 +64,10 @@ constexpr UINT kYncTemplate = 167;
 constexpr UINT kAnnounceTemplate = 168;
 constexpr UINT kBadFileLoad = 169;
 constexpr UINT kFileNotSaved = 170;
+constexpr UINT kLoadPlexaTitle = 171;
 constexpr UINT kSavePlexaTitle = 172;
+constexpr UINT kPlexaFileType = 174;
+constexpr UINT kNotPlexaFile = 176;
 constexpr UINT kCustomPageSize = 177;
 constexpr UINT kKeyPageOrient = 178;
 constexpr UINT kKeyOrigPageSizeX = 179;
@@ -74,6 +77,9 @@ constexpr UINT kKeyPaintSetflat = 182;
 constexpr UINT kKeyPrintSetflat = 183;
 constexpr UINT kKeyPrintMode = 184;
 constexpr UINT kKeyMouseClkTime = 185;
+constexpr UINT kLoadBitmapTitle = 187;
+constexpr UINT kNotBitmapFile = 188;
+constexpr UINT kBitmapFileType = 189;
 constexpr UINT kSaveBitmapTitle = 191;
 constexpr UINT kKeyColorMode = 192;
 constexpr UINT kKeyColorRange = 193;
@@ -98,6 +104,7 @@ constexpr UINT kPlexaExportFailed = 250;
 constexpr UINT kBitmapExportFailed = 251;
 constexpr UINT kNoGhostscript = 252;
 constexpr UINT kPdfExportFailed = 253;
+constexpr UINT kShapeSaveFailed = 254;
 
 // Registers the table with the editor's module.
 void RegisterEditorStrings(plat::HINSTANCE module);
