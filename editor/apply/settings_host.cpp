@@ -110,13 +110,13 @@ void RunItem(HWND host, HostRequest& request, const SettingItem& item) {
     case SettingKind::Type: RunTypeBox(host, request.block); break;
     case SettingKind::ClipOption: EditClipOption(host, item, request.block); break;
     case SettingKind::Real: EditReal(host, item, request.block); break;
+    case SettingKind::Action: item.action(host, request.block); break;
     case SettingKind::Direction:
       WriteWord(request.block, item.field, item.value);
       if (request.popup) CheckDirection(request.popup, menu, item.value);
       break;
-    case SettingKind::Action: item.action(host, request.block, item); break;
   }
-  if (request.popup && menu.mark) menu.mark(request.popup, request.block);
+  if (request.popup && menu.grey) menu.grey(request.popup, request.block);
 }
 
 uint16_t CurrentDirection(const SettingsMenu& menu, ConstBlockBytes block) {
@@ -144,7 +144,10 @@ HMENU BuildSettingsPopup(const SettingsMenu& menu, ConstBlockBytes block) {
     AppendMenu(it->second, MF_STRING, item.command, item.text);
   }
   CheckDirection(popup, menu, CurrentDirection(menu, block));
-  if (menu.mark) menu.mark(popup, block);
+  for (const SettingItem& item : menu.items)
+    if (item.kind == SettingKind::Action && item.checked)
+      CheckMenuItem(popup, item.command, MF_BYCOMMAND | (item.checked(block) ? MF_CHECKED : MF_UNCHECKED));
+  if (menu.grey) menu.grey(popup, block);
   return popup;
 }
 

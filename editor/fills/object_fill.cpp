@@ -71,18 +71,14 @@ constexpr std::array<SettingItem, 8> kOwnItems{
     SwitchItem(108, "Odd Row Offset...", kOffsetOddRows, kOffsetRowsTitle),
 };
 constexpr std::array<SettingItem, 4> kKindItems{
-    FigureItem<kPatternFields>(201, "Squares", kSquares),
-    FigureItem<kPatternFields>(202, "Circles", kCircles),
-    FigureItem<kPatternFields>(203, "Triangles", kTriangles),
+    FigureItem<kPatternFields, kSquares>(201, "Squares"),
+    FigureItem<kPatternFields, kCircles>(202, "Circles"),
+    FigureItem<kPatternFields, kTriangles>(203, "Triangles"),
     ShapeFileItem<kPatternFields>(401),
 };
 constexpr auto kItems = MenuItems(MenuItems(MenuItems(kOwnItems, TransformItems(109, kObjectRotation)), kKindItems),
                                   PictureItems<kPatternFields>(301, 302, 304));
-constexpr PatternCommands kKindCommands{{202, 201, 203, 0, 0}, 401, 301, 302};
-void MarkItems(plat::HMENU popup, ConstBlockBytes block) {
-  CheckPatternKind(popup, block, kPatternFields, kKindCommands);
-}
-constexpr SettingsMenu kMenu{"OBJECTFILLMENU", kItems, TotalWidthRule::None, MarkItems};
+constexpr SettingsMenu kMenu{"OBJECTFILLMENU", kItems};
 
 // Grid points lie spacing apart from half a width below and left of the box, up to half
 // a spacing beyond it; every second row may start half a spacing further left.

@@ -105,23 +105,12 @@ void ShowPatternFileInfo(plat::HWND owner, BlockBytes block, const PatternFields
   ShowImportInfo(owner, info);
 }
 
-void CheckPatternKind(plat::HMENU popup, ConstBlockBytes block, const PatternFields& fields,
-                      const PatternCommands& commands) {
-  const uint16_t kind = ReadWord(block, fields.objectKind);
-  const uint16_t fileKind = ReadWord(block, fields.fileKind);
-  uint16_t current = 0;
-  if (kind == fields.shapeKind)
-    current = commands.shape;
-  else if (kind == fields.graphicKind)
-    current = fileKind == kPlexaPattern ? commands.plexa : fileKind == kBitmapPattern ? commands.bitmap : 0;
-  else if (kind < commands.figures.size())
-    current = commands.figures[kind];
-  std::array<uint16_t, 8> all{};
-  std::copy(commands.figures.begin(), commands.figures.end(), all.begin());
-  all[5] = commands.shape, all[6] = commands.plexa, all[7] = commands.bitmap;
-  for (const uint16_t command : all)
-    if (command)
-      plat::CheckMenuItem(popup, command, plat::MF_BYCOMMAND | (command == current ? plat::MF_CHECKED : plat::MF_UNCHECKED));
+bool DrawsKind(ConstBlockBytes block, const PatternFields& fields, uint16_t kind) {
+  return ReadWord(block, fields.objectKind) == kind;
+}
+
+bool DrawsPicture(ConstBlockBytes block, const PatternFields& fields, uint16_t fileKind) {
+  return DrawsKind(block, fields, fields.graphicKind) && ReadWord(block, fields.fileKind) == fileKind;
 }
 
 }  // namespace editor

@@ -25,16 +25,6 @@ void ChoosePlexaFile(plat::HWND owner, BlockBytes block, const PatternFields& fi
 // IMPORTINFO on the pattern's picture; nothing for a shape or without a file.
 void ShowPatternFileInfo(plat::HWND owner, BlockBytes block, const PatternFields& fields);
 
-// The commands of a pop-up's kind items: each figure's by ObjectKind (0 where the kind
-// is a file's), the shape file's and the pictures'.
-struct PatternCommands {
-  std::array<uint16_t, 5> figures{};
-  uint16_t shape = 0, plexa = 0, bitmap = 0;
-};
-// Checks the item of the block's kind alone: a picture's by PatternFileKind.
-void CheckPatternKind(plat::HMENU popup, ConstBlockBytes block, const PatternFields& fields,
-                      const PatternCommands& commands);
-
 // Rotation, skew x and y, scale x and y: five commands from first, over the five reals
 // from field on, each limited to its dialog's range.
 constexpr std::array<SettingItem, 5> TransformItems(uint16_t first, size_t field) {
@@ -45,31 +35,37 @@ constexpr std::array<SettingItem, 5> TransformItems(uint16_t first, size_t field
           RealItem(static_cast<uint16_t>(first + 4), "Object ScaleY...", field + 24, {218, 0, 10})};
 }
 
-// The items bound to a type's block layout.
-template <const PatternFields& F>
-constexpr SettingItem FigureItem(uint16_t command, const char* text, uint16_t kind) {
+// Whether the block draws the kind, or a picture of the file kind.
+bool DrawsKind(ConstBlockBytes block, const PatternFields& fields, uint16_t kind);
+bool DrawsPicture(ConstBlockBytes block, const PatternFields& fields, uint16_t fileKind);
+
+// The items bound to a type's block layout, each checked while the block draws it.
+template <const PatternFields& F, uint16_t Kind>
+constexpr SettingItem FigureItem(uint16_t command, const char* text) {
   return ActionItem(
-      command, text, [](plat::HWND, BlockBytes block, const SettingItem& item) { SetObjectKind(block, F, item.value); },
-      kind, "Object");
-}
-using PatternFileChoice = void (*)(plat::HWND owner, BlockBytes block, const PatternFields& fields);
-template <const PatternFields& F, PatternFileChoice Choose>
-constexpr SettingItem FileItem(uint16_t command, const char* text, const char* submenu) {
-  return ActionItem(
-      command, text, [](plat::HWND owner, BlockBytes block, const SettingItem&) { Choose(owner, block, F); }, 0,
-      submenu);
+      command, text, [](plat::HWND, BlockBytes block) { SetObjectKind(block, F, Kind); },
+      [](ConstBlockBytes block) { return DrawsKind(block, F, Kind); }, "Object");
 }
 template <const PatternFields& F>
 constexpr SettingItem ShapeFileItem(uint16_t command) {
-  return FileItem<F, ChooseShapeFile>(command, "Shape File...", "Object");
+  return ActionItem(
+      command, "Shape File...", [](plat::HWND owner, BlockBytes block) { ChooseShapeFile(owner, block, F); },
+      [](ConstBlockBytes block) { return DrawsKind(block, F, F.shapeKind); }, "Object");
 }
-// The "Import Graphic" sub-menu from first: the Plexa file, the bitmap and the information
-// at the given commands.
+// The "Import Graphic" sub-menu: the Plexa file, the bitmap and the information.
 template <const PatternFields& F>
 constexpr std::array<SettingItem, 3> PictureItems(uint16_t plexa, uint16_t bitmap, uint16_t info) {
-  return {FileItem<F, ChoosePlexaFile>(plexa, "Plexa (Optimized PostScript) File...", "Import Graphic"),
-          FileItem<F, ChooseBitmapFile>(bitmap, "Windows Bitmap...", "Import Graphic"),
-          FileItem<F, ShowPatternFileInfo>(info, "Graphic File Info...", "Import Graphic")};
+  return {ActionItem(
+              plexa, "Plexa (Optimized PostScript) File...",
+              [](plat::HWND owner, BlockBytes block) { ChoosePlexaFile(owner, block, F); },
+              [](ConstBlockBytes block) { return DrawsPicture(block, F, kPlexaPattern); }, "Import Graphic"),
+          ActionItem(
+              bitmap, "Windows Bitmap...", [](plat::HWND owner, BlockBytes block) { ChooseBitmapFile(owner, block, F); },
+              [](ConstBlockBytes block) { return DrawsPicture(block, F, kBitmapPattern); }, "Import Graphic"),
+          ActionItem(
+              info, "Graphic File Info...",
+              [](plat::HWND owner, BlockBytes block) { ShowPatternFileInfo(owner, block, F); }, nullptr,
+              "Import Graphic")};
 }
 
 }  // namespace editor

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "framework/block_fields.h"
-#include "plat/user.h"
+#include "plat/types.h"
 
 namespace editor {
 
@@ -21,11 +21,12 @@ enum class SettingKind : uint8_t {
   Type,         // TYPEBOX on a text effect's header
   ClipOption,   // a byte set to 1 (Clip To Char) or 0 (Clip To String)
   Real,         // a real on REALSCROLLER with its own title and range
-  Action,       // the item's own routine on the block (object kinds, pattern files)
+  Action,       // the item's own routine on the block, checked when its test says so
 };
 
-struct SettingItem;
-using SettingAction = void (*)(plat::HWND owner, BlockBytes block, const SettingItem& item);
+// An Action item's routine, owned by the settings host, and its check-mark test.
+using SettingAction = void (*)(plat::HWND owner, BlockBytes block);
+using SettingCheck = bool (*)(ConstBlockBytes block);
 
 // The range of a Real item; percent shows and edits the value times 100.
 struct RealRange {
@@ -40,9 +41,10 @@ struct SettingItem {
   SettingKind kind;
   size_t field;        // byte offset in the block
   uint16_t value = 0;  // Graduations: the largest count; Direction: the code stored;
-                       // Switch: the dialog's title (0: "Fill Path"); Action: its own
+                       // Switch: the dialog's title (0: "Fill Path")
   RealRange range{};   // Real
   SettingAction action = nullptr;  // Action
+  SettingCheck checked = nullptr;  // Action: null for an item never checked
   const char* submenu = nullptr;   // the sub-menu the item stands in, by its text
 };
 
@@ -54,8 +56,8 @@ struct SettingsMenu {
   const char* name;  // the menu's resource name; null: the first item runs at once, no menu
   std::span<const SettingItem> items;
   TotalWidthRule totalWidth = TotalWidthRule::None;
-  // Checks and greys the items for the block, when the pop-up opens and after each item.
-  void (*mark)(plat::HMENU popup, ConstBlockBytes block) = nullptr;
+  // Greys the items the block cannot use, when the pop-up opens and after each item.
+  void (*grey)(plat::HMENU popup, ConstBlockBytes block) = nullptr;
 };
 
 constexpr SettingItem ColorItem(uint16_t command, const char* text, size_t field) {
@@ -74,11 +76,7 @@ constexpr SettingItem SwitchItem(uint16_t command, const char* text, size_t fiel
   return {command, text, SettingKind::Switch, field, title};
 }
 constexpr SettingItem DirectionItem(uint16_t command, const char* text, size_t field, uint16_t code) {
-  return {command, text, SettingKind::Direction, field, code, {}, nullptr, "Direction"};
-}
-constexpr SettingItem ActionItem(uint16_t command, const char* text, SettingAction action, uint16_t value = 0,
-                                 const char* submenu = nullptr) {
-  return {command, text, SettingKind::Action, 0, value, {}, action, submenu};
+  return {command, text, SettingKind::Direction, field, code, {}, nullptr, nullptr, "Direction"};
 }
 
 constexpr SettingItem TypeItem(uint16_t command) { return {command, "Type...", SettingKind::Type, 0}; }
@@ -87,6 +85,11 @@ constexpr SettingItem ClipItem(uint16_t command, size_t field) {
 }
 constexpr SettingItem RealItem(uint16_t command, const char* text, size_t field, RealRange range) {
   return {command, text, SettingKind::Real, field, 0, range};
+}
+
+constexpr SettingItem ActionItem(uint16_t command, const char* text, SettingAction action,
+                                 SettingCheck checked = nullptr, const char* submenu = nullptr) {
+  return {command, text, SettingKind::Action, 0, 0, {}, action, checked, submenu};
 }
 
 // The items of a menu from groups of items, in order.

@@ -83,27 +83,25 @@ constexpr std::array<SettingItem, 9> kPlacementAndKindItems{
     RealItem(112, "Object Offset...", kObjectOffset, {kOffsetTitle, -255, 255}),
     ColorItem(kFillColorCommand, "Object Fill Color...", kObjectFillColor),
     SwitchItem(114, "Tangent Setting....", kStayTangent, kTangentTitle),
-    FigureItem<kPatternFields>(115, "Lines", kLines),
-    FigureItem<kPatternFields>(116, "Squares", kSquares),
-    FigureItem<kPatternFields>(117, "Circles", kCircles),
-    FigureItem<kPatternFields>(118, "Triangles", kTriangles),
-    FigureItem<kPatternFields>(119, "Curly Q's", kCurlyQs),
+    FigureItem<kPatternFields, kLines>(115, "Lines"),
+    FigureItem<kPatternFields, kSquares>(116, "Squares"),
+    FigureItem<kPatternFields, kCircles>(117, "Circles"),
+    FigureItem<kPatternFields, kTriangles>(118, "Triangles"),
+    FigureItem<kPatternFields, kCurlyQs>(119, "Curly Q's"),
     ShapeFileItem<kPatternFields>(120),
 };
 constexpr auto kItems =
     MenuItems(MenuItems(MenuItems(kLineItems, TransformItems(107, kObjectRotation)), kPlacementAndKindItems),
               PictureItems<kPatternFields>(121, 122, 123));
-constexpr PatternCommands kKindCommands{{115, 116, 117, 119, 118}, 120, 121, 122};
 
 bool IsLineKind(uint16_t kind) { return kind == kLines || kind == kCurlyQs; }
 
 // Lines and Curly Q's are never filled.
-void MarkItems(plat::HMENU popup, ConstBlockBytes block) {
-  CheckPatternKind(popup, block, kPatternFields, kKindCommands);
+void GreyItems(plat::HMENU popup, ConstBlockBytes block) {
   const bool unfilled = IsLineKind(ReadWord(block, kObjectKind));
   plat::EnableMenuItem(popup, kFillColorCommand, plat::MF_BYCOMMAND | (unfilled ? plat::MF_GRAYED : plat::MF_ENABLED));
 }
-constexpr SettingsMenu kMenu{"OBJECTSTROKEMENU", kItems, TotalWidthRule::None, MarkItems};
+constexpr SettingsMenu kMenu{"OBJECTSTROKEMENU", kItems, TotalWidthRule::None, GreyItems};
 // A path no longer than this has nothing to place objects on.
 constexpr double kShortestPath = 1e-7;
 // The last object stands this far before the end of an open path; an object is placed

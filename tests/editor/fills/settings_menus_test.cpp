@@ -73,7 +73,7 @@ class SettingsMenus : public shell_test::ShellTest {
       case SettingKind::Direction:
       case SettingKind::Type:  // the effects' kinds: effect_settings_test.cpp
       case SettingKind::ClipOption:
-      case SettingKind::Action: break;  // the pattern items: below
+      case SettingKind::Action: break;  // pattern_menus_test.cpp, import_settings_test.cpp
     }
   }
 
