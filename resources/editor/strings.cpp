@@ -122,6 +122,7 @@ const plat::StringEntry kEditorStrings[] = {
     {251, "Bitmap Export Failed"},
     {252, "Ghostscript Not Installed"},
     {253, "PDF Export Failed"},
+    {275, "Lasso Failed"},
 };
 
 }  // namespace
