@@ -50,11 +50,7 @@ void RegionRelease(ToolContext& ctx, int x, int y) {
     ToggleHandles(ctx);
     return;
   }
-  RecordUndo(doc);
-  doc.object.path = moved;
-  if (!StoreObject(doc, doc.current)) {
-    doc.object.path = before;
-    ClearUndo(doc);
+  if (!ReplaceCurrentPath(ctx, moved)) {
     ToggleHandles(ctx);
     return;
   }

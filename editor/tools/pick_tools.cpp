@@ -149,21 +149,6 @@ PathBlock DraggedPath(const ToolContext& ctx, Point m) {
   return path;
 }
 
-bool Commit(ToolContext& ctx, const PathBlock& path) {
-  DocumentState& doc = ctx.doc;
-  const UndoRecord undo = doc.undo;
-  const LassoMove lasso = doc.lasso;
-  const PathBlock before = doc.object.path;
-  RecordUndo(doc);
-  doc.object.path = path;
-  if (!IsSquare(path)) doc.object.path.kind = kPlainPath;
-  if (StoreObject(doc, doc.current)) return true;
-  doc.object.path = before;
-  doc.undo = undo;
-  doc.lasso = lasso;
-  return false;
-}
-
 }  // namespace
 
 void PickPress(ToolContext& ctx, int x, int y, WPARAM keys) {
@@ -195,7 +180,7 @@ void PickRelease(ToolContext& ctx, int x, int y) {
   const PathBlock path = DraggedPath(ctx, PixelToPage(ctx, x, y));
   EndDrag(ctx);
   DocumentState& doc = ctx.doc;
-  if (SamePath(path, doc.object.path) || !Commit(ctx, path)) {
+  if (SamePath(path, doc.object.path) || !ReplaceCurrentPath(ctx, path)) {
     ToggleHandles(ctx);
     ctx.host->updateMenus(ctx.hostData);
     return;

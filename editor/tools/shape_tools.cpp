@@ -156,21 +156,6 @@ bool AddShapeObject(ToolContext& ctx, const PathBlock& path, int tool) {
   return true;
 }
 
-bool AppendShape(ToolContext& ctx, const PathBlock& path) {
-  DocumentState& doc = ctx.doc;
-  const UndoRecord undo = doc.undo;
-  const LassoMove lasso = doc.lasso;
-  const PathBlock before = doc.object.path;
-  RecordUndo(doc);
-  doc.object.path = path;
-  doc.object.path.kind = kPlainPath;
-  if (StoreObject(doc, doc.current)) return true;
-  doc.object.path = before;
-  doc.undo = undo;
-  doc.lasso = lasso;
-  return false;
-}
-
 void Finish(ToolContext& ctx) { ctx.host->finish(ctx.hostData); }
 
 // Nothing was made: the handles the press erased come back.
@@ -183,7 +168,7 @@ void Commit(ToolContext& ctx, const ShapeRow& row, PathBlock path) {
   const int first = ctx.tools.shapeStart;
   if (path.count < first) return FinishUnchanged(ctx);  // the shape did not fit
   if (row.tool == kBezierTool) MakeCurve(path.segment(path.count), LineStart(path, first, ctx.tools.pressPage));
-  const bool added = first == 1 ? AddShapeObject(ctx, path, row.tool) : AppendShape(ctx, path);
+  const bool added = first == 1 ? AddShapeObject(ctx, path, row.tool) : ReplaceCurrentPath(ctx, path);
   if (!added) {
     MessageBeep(0);
     return FinishUnchanged(ctx);

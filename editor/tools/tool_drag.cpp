@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/undo.h"
 #include "plat/gdi.h"
 #include "render/handlers.h"
 #include "render/marks.h"
@@ -145,10 +146,11 @@ bool AppendEnginePath(int16_t engine, PathBlock& path) {
   } copy{path, false};
   VX_PLOTPATH(
       engine,
-      [](int16_t, double, double, double x1, double y1, double x2, double y2, double x3, double y3, int16_t kind,
-         void* data) {
+      [](int16_t, double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3,
+         int16_t kind, void* data) {
         Copy& c = *static_cast<Copy*>(data);
         if (c.full || kind < kMoveTo || kind > kClosePath) return;
+        if (kind == kLineTo && x1 == x0 && y1 == y0) return;  // the join of an arc to its own start
         if (c.path.count >= kMaxSegments) {
           c.full = true;
           return;
@@ -162,6 +164,21 @@ bool AppendEnginePath(int16_t engine, PathBlock& path) {
   if (copy.full) return false;
   path = copy.path;
   return true;
+}
+
+bool ReplaceCurrentPath(ToolContext& ctx, const PathBlock& path) {
+  DocumentState& doc = ctx.doc;
+  const UndoRecord undo = doc.undo;
+  const LassoMove lasso = doc.lasso;
+  const PathBlock before = doc.object.path;
+  RecordUndo(doc);
+  doc.object.path = path;
+  if (!path.hasFrame()) doc.object.path.kind = kPlainPath;
+  if (StoreObject(doc, doc.current)) return true;
+  doc.object.path = before;
+  doc.undo = undo;
+  doc.lasso = lasso;
+  return false;
 }
 
 ObjectRecord NewObjectWithDefaults(const PathBlock& path, const ColorSettings& colors, std::string_view fontName) {

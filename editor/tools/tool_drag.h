@@ -29,12 +29,16 @@ void ToggleHandles(ToolContext& ctx, const Selection& selection);
 // An imported graphic's frame, which the tools leave alone.
 bool ImportFrame(const ObjectRecord& object);
 
+// The current object's path replaced, with its undo record: a path without a frame
+// becomes a plain path. On a failed store nothing changes, the undo record included.
+bool ReplaceCurrentPath(ToolContext& ctx, const PathBlock& path);
+
 // The press's keys: MK_CONTROL and MK_SHIFT; none on an empty document.
 plat::WPARAM PressKeys(const ToolContext& ctx, plat::WPARAM keys);
 // 'X' or 'Y' while that key is down (in that order), else 0.
 int SkewKeyDown();
 
-// The engine's current path appended to path; false (path as it was) when it does not
+// The engine's current path appended to path, lines that go nowhere left out; false (path as it was) when it does not
 // fit whole.
 bool AppendEnginePath(int16_t engine, PathBlock& path);
 
