@@ -248,12 +248,14 @@ int PositionOfTool(const ToolBar& bar, int tool) {
 
 void GuardRepaint(void* context) { RepaintCanvas(*static_cast<EditorState*>(context)); }
 
-// After a shape: Apply and Lasso enabled, the Arrow pressed and made the current tool.
+// After a shape: Apply and Lasso enabled when there are objects, the Arrow pressed and made the current tool.
 void FinishTool(void* host) {
   EditorState& s = *static_cast<EditorState*>(host);
   ToolBar& bar = s.view.toolBar;
-  SetToolButtonState(bar, kApplyButton, kButtonEnabled);
-  SetToolButtonState(bar, kToolLasso, kButtonEnabled);
+  if (ObjectCount(s.doc) > 0) {
+    SetToolButtonState(bar, kApplyButton, kButtonEnabled);
+    SetToolButtonState(bar, kToolLasso, kButtonEnabled);
+  }
   const int before = bar.pressed;
   const int arrow = PositionOfTool(bar, kToolArrow);
   PressToolButton(bar, arrow);

@@ -212,6 +212,9 @@ void ToolMouse(ToolContext& ctx, UINT message, int x, int y, WPARAM keys) {
       else if (message == WM_MOUSEMOVE) LassoMoveTo(ctx, x, y);
       else LassoRelease(ctx, x, y);
       break;
+    case kCharPathTool:
+      if (message == WM_LBUTTONDOWN) CharPathClick(ctx, x, y);
+      break;
     default:
       if (message == WM_LBUTTONDOWN) ShapePress(ctx, x, y, keys);
       else if (message == WM_MOUSEMOVE) ShapeMove(ctx, x, y);

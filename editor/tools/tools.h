@@ -67,7 +67,7 @@ struct ToolState {
 
 // What the shell does for the tools.
 struct ToolHost {
-  void (*finish)(void* host);  // Apply and Lasso enabled, the Arrow made current, the menus
+  void (*finish)(void* host);  // Apply and Lasso enabled (with objects), the Arrow current, the menus
   void (*repaint)(void* host);
   void (*updateMenus)(void* host);
   void (*announce)(void* host, plat::UINT text);

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/shape_file.h"
 #include "document/undo.h"
 #include "editor/shell/main_window.h"
 #include "editor_fixture.h"
 #include "framework/editor_module.h"
 #include "resources/editor/dialogs.h"
 #include "resources/editor/menus.h"
+#include "render/page_render.h"
 #include "resources/editor/strings.h"
 #include "tools/tools.h"
 #include "view/view_transform.h"
@@ -26,6 +28,7 @@ namespace {
 using namespace plat;
 using namespace editor;
 namespace cmd = editor::resources::cmd;
+namespace ids = editor::resources::type_box_xy;
 
 constexpr double kTolerance = 1e-6;
 
@@ -498,6 +501,143 @@ TEST_F(ToolsTest, ALassoListThatCannotBeWrittenCancelsTheLasso) {
   EXPECT_FALSE(HasLassoRegion(doc()));
   EXPECT_EQ(ObjectCount(doc()), 1u);
   EXPECT_EQ(announced, std::vector<std::string>{"Lasso Failed"});
+}
+
+// ---- CharPath -----------------------------------------------------------------------
+
+class CharPathTest : public ToolsTest {
+ protected:
+  // Answers BTNBOX with its preset choice and TYPEBOXXY with the text in Liberation Sans.
+  void script(const std::string& text) {
+    onDialog("BTNBOX", [this](HWND d) {
+      EXPECT_EQ(caption(d), "Path Type To Use");
+      click(d, IDOK);
+    });
+    onDialog("TYPEBOXXY", [this, text](HWND d) {
+      EXPECT_EQ(this->text(d, ids::kTextEdit), "Enter Text");
+      EXPECT_EQ(this->text(d, ids::kWidthValue), "144");
+      EXPECT_EQ(this->text(d, ids::kRotateValue), "0.0");
+      const LRESULT font = SendDlgItemMessage(d, ids::kFontCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>("Liberation Sans"));
+      ASSERT_NE(font, CB_ERR);
+      chooseCombo(d, ids::kFontCombo, static_cast<int>(font));
+      SetDlgItemText(d, ids::kTextEdit, text.c_str());
+      click(d, IDOK);
+    });
+  }
+  // The objects CharPath makes of text clicked at page point p.
+  std::vector<ObjectRecord> charPath(const std::string& text, Pixel p) {
+    RemoveAll();
+    script(text);
+    choose(kCharPathTool);
+    press(p);
+    release(p);
+    std::vector<ObjectRecord> made;
+    for (uint32_t i = 1; i <= ObjectCount(doc()); ++i) {
+      ObjectRecord o;
+      EXPECT_TRUE(ReadObject(doc(), i, o));
+      made.push_back(o);
+    }
+    return made;
+  }
+  void RemoveAll() {
+    while (ObjectCount(doc()) > 0) RemoveObject(doc(), ObjectCount(doc()));
+  }
+};
+
+// Liberation Sans has Arial's metrics: "A" advances 1366 of 2048 units per em.
+constexpr double kAdvanceA = 144.0 * 1366 / 2048;
+
+TEST_F(CharPathTest, TextMakesOneObjectPerCharacterEachAtTheAdvanceOfThoseBefore) {
+  const Pixel at{150, 300};
+  const std::vector<ObjectRecord> a = charPath("A", at), b = charPath("B", at), ab = charPath("AB", at);
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  ASSERT_EQ(ab.size(), 2u);
+  // Each letter is the outline it has alone, the second moved on by the first's advance
+  // (the engine keeps advances in 64ths of a pixel of its raster size).
+  const auto expectMoved = [](const PathBlock& letter, const PathBlock& alone, double dx, const char* what) {
+    ASSERT_EQ(letter.count, alone.count) << what;
+    ASSERT_GT(letter.count, 4) << what;
+    EXPECT_EQ(KindsOf(letter), KindsOf(alone)) << what;
+    for (int i = 1; i <= letter.count; ++i) {
+      if (alone.segment(i).kind == kClosePath) continue;
+      EXPECT_NEAR(letter.segment(i).p1.x, alone.segment(i).p1.x + dx, 0.005) << what << " " << i;
+      EXPECT_NEAR(letter.segment(i).p1.y, alone.segment(i).p1.y, 1e-6) << what << " " << i;
+    }
+  };
+  expectMoved(ab[0].path, a[0].path, 0, "A where the click was");
+  expectMoved(ab[1].path, b[0].path, kAdvanceA, "B at A's advance");
+  EXPECT_EQ(ab[1].strokeType, 1);
+  EXPECT_EQ(ab[1].path.kind, kPlainPath);
+  EXPECT_EQ(doc().current, 2u) << "the last letter is current";
+  EXPECT_EQ(state().view.tool, kArrowTool);
+  EXPECT_TRUE(doc().modified);
+  EXPECT_NE(menuState(cmd::kUndo) & MF_GRAYED, 0u) << "CharPath leaves no undo record";
+}
+
+TEST_F(CharPathTest, ACharacterLeavingThePageIsDropped) {
+  const PageSize page = DisplayedPageSize(doc().page.orientation, doc().page.sizeX, doc().page.sizeY);
+  // "A" fits before the right edge, "B" after it would not.
+  const Pixel at = pixelOf({page.width - kAdvanceA - 20, 300});
+  const std::vector<ObjectRecord> made = charPath("AB", at);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_LT(BoundsOfPoints(made[0].path).maxX, page.width);
+  // Nothing at all on the page: no object, no change.
+  doc().modified = false;
+  EXPECT_TRUE(charPath("AB", pixelOf({page.width - 5, 300})).empty());
+  EXPECT_FALSE(doc().modified);
+}
+
+TEST_F(CharPathTest, CancelMakesNothingAndHandsBackToTheArrow) {
+  onDialog("BTNBOX", [this](HWND d) { click(d, IDCANCEL); });
+  choose(kCharPathTool);
+  press({200, 200});
+  release({200, 200});
+  EXPECT_EQ(ObjectCount(doc()), 0u);
+  EXPECT_EQ(state().view.tool, kArrowTool);
+}
+
+
+TEST_F(CharPathTest, AShapeFileBecomesAnObjectFittedToThePointSizeAtTheClick) {
+  PathBlock shape;
+  MakeDefaultShape(shape);  // the square of a 1000-point page
+  const std::string file = folder.path() + "/square.geo";
+  ASSERT_TRUE(SaveShapeFile(file.c_str(), shape, kShapePageSide, kShapePageSide));
+  const std::string other = folder.path() + "/other.geo";
+  std::ofstream(other) << "not a shape";
+  std::vector<std::string> announced;
+  onDialog("ANNOUNCE", [&](HWND d) {
+    announced.push_back(text(d, resources::kMessageText));
+    click(d, IDOK);
+  });
+  onDialog("BTNBOX", [this](HWND d) {
+    click(d, resources::kSecondChoice);
+    click(d, IDOK);
+  });
+  onDialog("REALSCROLLER", [this](HWND d) {
+    EXPECT_EQ(caption(d), "Enter PointSize");
+    click(d, IDOK);  // 144
+  });
+  const Pixel at{200, 300};
+  session.nextOpenFile(other);
+  choose(kCharPathTool);
+  press(at);
+  release(at);
+  EXPECT_EQ(ObjectCount(doc()), 0u);
+  EXPECT_EQ(announced, std::vector<std::string>{"Not A Shape File"});
+
+  session.nextOpenFile(file);
+  choose(kCharPathTool);
+  press(at);
+  release(at);
+  ASSERT_EQ(ObjectCount(doc()), 1u);
+  const Point p = pageAt(at);
+  EXPECT_EQ(KindsOf(path()), "MLLLZ");
+  ExpectPoint(path().segment(1).p1, p, "the shape's corner at the click");
+  ExpectPoint(path().segment(3).p1, {p.x + 144, p.y + 144}, "1000 points fitted to 144");
+  EXPECT_NE(menuState(cmd::kUndo) & MF_GRAYED, 0u) << "no undo record";
+  EXPECT_EQ(state().view.tool, kArrowTool);
 }
 
 }  // namespace
