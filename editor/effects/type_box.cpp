@@ -103,19 +103,6 @@ std::string DialogItemText(HWND dialog, int id, int limit) {
   return text;
 }
 
-void RegisterSampleClass(HINSTANCE module, UINT className, WNDPROC proc) {
-  const std::string name = EditorString(className);
-  WNDCLASS known;
-  if (GetClassInfo(module, name.c_str(), &known)) return;
-  WNDCLASS wc;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = module;
-  wc.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
-  wc.hbrBackground = HBRUSH{GetStockObject(WHITE_BRUSH)};
-  wc.lpszClassName = name.c_str();
-  RegisterClass(&wc);
-}
-
 namespace {
 
 void InitDialog(HWND dialog, TypeBoxState& state) {
@@ -236,7 +223,7 @@ int RunTypeBox(HWND owner, BlockBytes effect) {
   TypeBoxState state;
   state.params = {ReadText(effect, kEffectFont), ReadText(effect, kText), ReadGlyphShape(effect)};
   if (VX_START(&state.ctx) != 0) state.ctx = 0;
-  RegisterSampleClass(EditorModule(), resources::kTypeSampleClassName, TypeSampleProc);
+  RegisterSampleClass(resources::kTypeSampleClassName, TypeSampleProc, HBRUSH{GetStockObject(WHITE_BRUSH)});
   DialogGuard guard;
   const int result = DialogBoxParam(EditorModule(), resources::kTypeBoxTemplate, owner, TypeBoxProc,
                                     reinterpret_cast<LPARAM>(&state));

@@ -27,10 +27,9 @@ std::string TypeValueText(double value);
 
 // What TYPEBOX shares with the other text dialogs: the font combo filled from the
 // engine's font directory with font (else the context's current font) chosen, an item's
-// text of at most limit characters, and a sample class registered once.
+// text of at most limit characters.
 void FillFontCombo(plat::HWND dialog, int combo, const std::string& font, int16_t ctx);
 std::string DialogItemText(plat::HWND dialog, int id, int limit);
-void RegisterSampleClass(plat::HINSTANCE module, plat::UINT className, plat::WNDPROC proc);
 
 // Runs the dialog on the effect header: 1 and the font, text and four values written
 // back on OK, 2 and the block untouched on Cancel.

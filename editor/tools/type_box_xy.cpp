@@ -205,7 +205,7 @@ int RunTypeBoxXY(HWND owner, TypeBoxXYParams& params) {
   DialogState state;
   state.params = params;
   if (VX_START(&state.ctx) != 0) state.ctx = 0;
-  RegisterSampleClass(EditorModule(), resources::kTypexySampleClassName, SampleProc);
+  RegisterSampleClass(resources::kTypexySampleClassName, SampleProc, HBRUSH{GetStockObject(WHITE_BRUSH)});
   DialogGuard guard;
   const int result = DialogBoxParam(EditorModule(), EditorString(resources::kTypeBoxXYTemplate).c_str(), owner,
                                     TypeBoxXYProc, reinterpret_cast<LPARAM>(&state));
