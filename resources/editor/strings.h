@@ -58,6 +58,7 @@ constexpr UINT kClippingOptions = 158;
 constexpr UINT kConfirmTemplate = 159;
 constexpr UINT kLoadTitle = 160;
 constexpr UINT kSaveTitle = 161;
+constexpr UINT kTypeBoxXYTemplate = 164;
 constexpr UINT kTypexySampleClassName = 165;
 constexpr UINT kNoName = 166;
 constexpr UINT kYncTemplate = 167;
@@ -103,6 +104,10 @@ constexpr UINT kEnterSkewX = 215;
 constexpr UINT kEnterSkewY = 216;
 constexpr UINT kEnterScaleX = 217;
 constexpr UINT kEnterScaleY = 218;
+constexpr UINT kPathTypeTitle = 219;  // CharPath's BTNBOX and its two choices
+constexpr UINT kCharacterPathChoice = 220;
+constexpr UINT kShapeFileChoice = 221;
+constexpr UINT kShapeFileSizeTitle = 222;
 constexpr UINT kShapePageSize = 223;
 constexpr UINT kMakeImportFile = 225;
 constexpr UINT kMakePrintFile = 226;
@@ -118,6 +123,7 @@ constexpr UINT kBitmapExportFailed = 251;
 constexpr UINT kNoGhostscript = 252;
 constexpr UINT kPdfExportFailed = 253;
 constexpr UINT kShapeSaveFailed = 254;
+constexpr UINT kLassoListFailed = 275;
 
 // Registers the table with the editor's module.
 void RegisterEditorStrings(plat::HINSTANCE module);
