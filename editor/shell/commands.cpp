@@ -33,7 +33,7 @@ struct CommandRow {
 };
 
 // File commands (with the exports), edit commands, zoom and bars, rulers and units, tools, view modes,
-// colour lists, about.
+// path editing, colour lists, about.
 constexpr CommandRow kCommands[] = {
     {cmd::kNew, cmd::kSaveAs, OnFileCommand},
     {cmd::kExportPlexa, cmd::kExportPlexa, OnExportCommand},
@@ -48,6 +48,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::kInches, cmd::kPicas, OnViewCommand},
     {cmd::kToolArrow, cmd::kToolLasso, OnViewCommand},
     {cmd::kPathsOnly, cmd::kWysiwyg, OnViewCommand},
+    {cmd::kCloseSubPath, cmd::kReducePath, OnModifyCommand},
     {cmd::kModifyColorList, cmd::kNewColorList, OnColorListCommand},
     {cmd::kAbout, cmd::kAbout, OnViewCommand},
 };

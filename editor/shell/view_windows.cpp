@@ -42,11 +42,6 @@ LRESULT Default(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- Geometry -----------------------------------------------------------------------
 
-ViewGeometry GeometryOf(const EditorState& s) {
-  const ViewState& v = s.view;
-  return ViewGeometry{v.zoom, v.deviceScaleX, v.deviceScaleY, v.scrollX, v.scrollY, v.pageHeightPx};
-}
-
 PageSize PageOf(const EditorState& s) {
   return DisplayedPageSize(s.doc.page.orientation, s.doc.page.sizeX, s.doc.page.sizeY);
 }
@@ -91,7 +86,7 @@ void PaintCanvas(EditorState& s, HWND window) {
   FillRect(ps.hdc, &ps.rcPaint, HBRUSH{GetStockObject(WHITE_BRUSH)});
   CanvasPaint paint;
   paint.target = RenderTarget{s.engine, ps.hdc};
-  paint.geometry = GeometryOf(s);
+  paint.geometry = CanvasGeometry(s);
   paint.viewMode = s.view.viewMode;
   paint.flatness = s.settings.paintSetflat;
   paint.update = IntRectOf(ps.rcPaint);
@@ -131,7 +126,7 @@ void MoveMarkers(EditorState& s, int x, int y) {
 RulerSetup RulerOf(const EditorState& s, HWND ruler, bool horizontal) {
   RECT r;
   GetClientRect(ruler, &r);
-  const ViewGeometry g = GeometryOf(s);
+  const ViewGeometry g = CanvasGeometry(s);
   const PageSize page = PageOf(s);
   const POINT origin = CanvasOriginIn(s, ruler);
   const double unit = UnitPoints(s.settings.mappingUnits);
@@ -420,6 +415,11 @@ void SetViewMode(EditorState& s, UINT mode) {
   UpdateMenus(s);
   RefreshToolBar(s);
   RepaintCanvas(s);
+}
+
+ViewGeometry CanvasGeometry(const EditorState& s) {
+  const ViewState& v = s.view;
+  return ViewGeometry{v.zoom, v.deviceScaleX, v.deviceScaleY, v.scrollX, v.scrollY, v.pageHeightPx};
 }
 
 }  // namespace editor

@@ -43,8 +43,10 @@ struct PathEditContext {
 // empty: the caller deletes the object.
 bool RunPathCommand(DocumentState& doc, PathCommand command, const PathEditContext& context);
 
-// The sub-path variants of Delete and Duplicate (the SubPathTool current). Delete may
-// leave the path empty, as above; Duplicate selects the path's end.
+// The sub-path variants of Delete and Duplicate (the SubPathTool current). Delete takes
+// the selected sub-path, or the whole path when nothing is selected or the path is a
+// Square; it may leave the path empty, as above. Duplicate appends a copy of the
+// sub-path and selects the path's end.
 bool DeleteSelectedSubPath(DocumentState& doc);
 bool DuplicateSelectedSubPath(DocumentState& doc);
 

@@ -98,6 +98,7 @@ const plat::StringEntry kEditorStrings[] = {
     {183, "PrintSetflat"},
     {184, "PrintMode"},
     {185, "MouseClkTime"},
+    {186, "CONSTRAIN"},
     {191, "Save Windows Bitmap File"},
     {192, "ColorMode"},
     {193, "ColorRange"},

@@ -74,6 +74,7 @@ constexpr UINT kKeyPaintSetflat = 182;
 constexpr UINT kKeyPrintSetflat = 183;
 constexpr UINT kKeyPrintMode = 184;
 constexpr UINT kKeyMouseClkTime = 185;
+constexpr UINT kConstrainTemplate = 186;
 constexpr UINT kSaveBitmapTitle = 191;
 constexpr UINT kKeyColorMode = 192;
 constexpr UINT kKeyColorRange = 193;
