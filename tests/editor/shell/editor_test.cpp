@@ -513,7 +513,7 @@ TEST_F(EditorCloseTest, GreyCommandsDoNothingByKeyOrByMessage) {
 }
 
 TEST_F(EditorCloseTest, CommandsWithoutAHandlerYetAreGrey) {
-  for (UINT id : {cmd::kApply, cmd::kPathToShapeFile})
+  for (UINT id : {cmd::kApply})
     EXPECT_TRUE(menuState(id) & MF_GRAYED) << id;
 }
 
