@@ -11,7 +11,7 @@
 #include "editor/shell/settings.h"
 #include "plat/kernel.h"
 #include "plat/user.h"
-#include "tools/constrain.h"
+#include "tools/tools.h"
 #include "view/canvas_paint.h"
 #include "view/view_state.h"
 
@@ -38,7 +38,7 @@ struct EditorState {
   bool epsOutput = false;  // while a Plexa export runs: images are made on the screen's context
   Settings settings;
   ViewState view;
-  ConstrainSteps constrain;  // the grid the drawing tools snap to
+  ToolState tools;
   ReachCache reach;  // what the canvas paint knows of each object's extent
   DocumentState doc;
   char fileName[kFileNameChars + 1] = {};  // the document's file; empty when unnamed

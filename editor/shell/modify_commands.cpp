@@ -67,7 +67,7 @@ PathEditContext ContextOf(const EditorState& s) {
 
 void OnModifyCommand(EditorState& s, UINT id) {
   if (id == cmd::kConstrain) {
-    AskConstrain(s.windows.main, s.constrain);
+    AskConstrain(s.windows.main, s.tools.constrain);
     return;
   }
   const auto command = static_cast<PathCommand>(id);

@@ -7,6 +7,7 @@
 
 #include "document/document.h"
 #include "document/selection.h"
+#include "tools/tools.h"
 
 namespace editor {
 
@@ -28,9 +29,6 @@ enum class PathCommand : uint16_t {
   kSquareToPath = 86,
   kReducePath = 87,
 };
-
-constexpr int kArrowTool = 0;
-constexpr int kSubPathTool = 6;
 
 struct PathEditContext {
   int tool = kArrowTool;

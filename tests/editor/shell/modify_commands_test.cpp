@@ -14,6 +14,7 @@
 #include "resources/editor/dialogs.h"
 #include "resources/editor/menus.h"
 #include "tools/constrain.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(ModifyTest, SubPathToolDeletesAndDuplicatesTheSelectedSubPath) {
 namespace constrain = editor::resources::constrain;
 
 TEST_F(ModifyTest, ConstrainCancelRestoresTheGridTheToolsUsedWhileItWasOpen) {
-  state().constrain = {5, 7};
+  state().tools.constrain = {5, 7};
   const double pageHeight = 612;
   ConstrainSteps whileOpen;
   Point snapped;
@@ -161,8 +162,8 @@ TEST_F(ModifyTest, ConstrainCancelRestoresTheGridTheToolsUsedWhileItWasOpen) {
     EXPECT_EQ(text(dialog, constrain::kVerticalValue), "7");
     scroll(dialog, constrain::kHorizontalBar, SB_PAGEDOWN);
     scroll(dialog, constrain::kVerticalBar, SB_LINEUP);
-    whileOpen = state().constrain;
-    snapped = SnapToConstrain(state().constrain, pageHeight, {25.6, pageHeight - 13.2});
+    whileOpen = state().tools.constrain;
+    snapped = SnapToGrid({25.6, pageHeight - 13.2}, state().tools.constrain.horizontal, state().tools.constrain.vertical, pageHeight);
     paintAllowed = PaintAllowed(*ActivePaintGuard());
     EXPECT_EQ(text(dialog, constrain::kHorizontalValue), "17");
     click(dialog, IDCANCEL);
@@ -171,11 +172,11 @@ TEST_F(ModifyTest, ConstrainCancelRestoresTheGridTheToolsUsedWhileItWasOpen) {
   EXPECT_EQ(whileOpen, (ConstrainSteps{17, 6}));
   EXPECT_EQ(snapped, (Point{34, pageHeight - 12})) << "the new grid was in use";
   EXPECT_FALSE(paintAllowed);
-  EXPECT_EQ(state().constrain, (ConstrainSteps{5, 7}));
+  EXPECT_EQ(state().tools.constrain, (ConstrainSteps{5, 7}));
 }
 
 TEST_F(ModifyTest, ConstrainOkKeepsStepsWithinTheBar) {
-  state().constrain = {280, 3};
+  state().tools.constrain = {280, 3};
   onDialog("CONSTRAIN", [&](HWND dialog) {
     scroll(dialog, constrain::kHorizontalBar, SB_PAGEDOWN);
     scroll(dialog, constrain::kVerticalBar, SB_PAGEUP);
@@ -183,7 +184,7 @@ TEST_F(ModifyTest, ConstrainOkKeepsStepsWithinTheBar) {
     click(dialog, IDOK);
   });
   command(cmd::kConstrain);
-  EXPECT_EQ(state().constrain, (ConstrainSteps{288, 0})) << "never beyond the bar, never below 0";
+  EXPECT_EQ(state().tools.constrain, (ConstrainSteps{288, 0})) << "never beyond the bar, never below 0";
 }
 
 }  // namespace
