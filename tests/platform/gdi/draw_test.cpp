@@ -372,6 +372,24 @@ TEST(BadInput, ZeroSizedBitmapsTakeDrawingWithoutEffect) {
   EXPECT_FALSE(CreateCompatibleBitmap(HDC{}, 100000, 100000)) << "larger than a surface may be";
 }
 
+TEST(Surfaces, AMemoryBitmapStartsBlankInTheNearestColourOfItsDepth) {
+  struct Case {
+    int depth;  // planes × bits; 0: compatible with the screen
+    COLORREF blank, expected;
+  };
+  for (const Case& k : {Case{0, RGB(255, 255, 255), RGB(255, 255, 255)}, Case{1, RGB(255, 255, 255), RGB(255, 255, 255)},
+                        Case{1, RGB(10, 20, 30), RGB(0, 0, 0)}, Case{24, RGB(10, 20, 30), RGB(10, 20, 30)},
+                        Case{8, RGB(0, 0, 0), RGB(0, 0, 0)}}) {
+    MemoryBitmap memory(HDC{}, 9, 7, k.depth, k.blank);
+    ASSERT_TRUE(memory.ok()) << k.depth;
+    int others = 0;
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 9; ++x) others += GetPixel(memory.dc(), x, y) != k.expected;
+    EXPECT_EQ(others, 0) << "depth " << k.depth;
+  }
+  EXPECT_FALSE(MemoryBitmap(HDC{}, 9, 7, 33, RGB(255, 255, 255)).ok());
+}
+
 TEST(Surfaces, DrawingMarksTheDirtyArea) {
   Canvas c(20, 20, 24);
   c.surface().takeDirty();
