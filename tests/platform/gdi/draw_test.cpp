@@ -62,6 +62,26 @@ TEST(Polygons, TheFillModeDecidesDoublyWoundAreas) {
   }
 }
 
+// The filler orders edges by their first row one way for shapes of a few rows and
+// another for polygons far apart; either way the pixels are those of each polygon alone.
+TEST(Polygons, PolygonsFarApartFillAsEachAlone) {
+  for (const int gap : {3, 9000}) {
+    const int height = gap + 12;
+    const POINT both[] = {{1, 1}, {7, 2}, {2, 6}, {0, gap + 4}, {8, gap + 5}, {4, gap + 11}};
+    const int counts[] = {3, 3};
+    Canvas together(8, height, 1), alone(8, height, 1);
+    for (Canvas* c : {&together, &alone}) {
+      SelectObject(c->dc, GetStockObject(BLACK_BRUSH));
+      SelectObject(c->dc, GetStockObject(NULL_PEN));
+    }
+    ASSERT_TRUE(PolyPolygon(together.dc, both, counts, 2));
+    ASSERT_TRUE(Polygon(alone.dc, both, 3));
+    ASSERT_TRUE(Polygon(alone.dc, both + 3, 3));
+    EXPECT_EQ(together.picture(), alone.picture()) << "gap " << gap;
+    EXPECT_GT(together.count(RGB(0, 0, 0)), 20) << "gap " << gap;
+  }
+}
+
 TEST(Polygons, APenOutlinesThePolygonOnItsVertices) {
   Canvas c(7, 6, 1);
   const POINT square[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
