@@ -5,7 +5,54 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/shared_library.h"
+
 namespace plat::print {
+
+namespace {
+
+// libcups, opened when printing first asks the print service, so that programs that
+// never print do not load it and its libraries at start. Without it every call answers
+// as a print service with no destinations does.
+#define GLYPHORA_CUPS_CALLS(CALL)                                                                          \
+  CALL(cupsCancelDestJob) CALL(cupsCheckDestSupported) CALL(cupsConnectDest) CALL(cupsCopyDestInfo)      \
+  CALL(cupsCreateDestJob) CALL(cupsFindDestDefault) CALL(cupsFinishDestDocument) CALL(cupsFreeDestInfo)  \
+  CALL(cupsFreeDests) CALL(cupsGetDestMediaDefault) CALL(cupsGetDestWithURI) CALL(cupsGetDests2)         \
+  CALL(cupsGetNamedDest) CALL(cupsGetOption) CALL(cupsStartDestDocument) CALL(cupsWriteRequestData)      \
+  CALL(httpClose) CALL(ippGetResolution) CALL(ippGetValueTag)
+
+constexpr const char* kCupsLibrary = "libcups.so.2";
+
+struct CupsCalls {
+#define GLYPHORA_CUPS_MEMBER(name) decltype(&::name) name = nullptr;
+  GLYPHORA_CUPS_CALLS(GLYPHORA_CUPS_MEMBER)
+#undef GLYPHORA_CUPS_MEMBER
+  bool loaded = false;
+};
+
+CupsCalls LoadCups() {
+  CupsCalls calls;
+  void* library = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
+  bool bound = library != nullptr;
+#define GLYPHORA_CUPS_BIND(name) bound = bound && BindSymbol(library, #name, calls.name);
+  GLYPHORA_CUPS_CALLS(GLYPHORA_CUPS_BIND)
+#undef GLYPHORA_CUPS_BIND
+  if (!bound) {
+    const char* why = dlerror();
+    std::fprintf(stderr, "The print service's library cannot be loaded: %s\n", why ? why : kCupsLibrary);
+  }
+  calls.loaded = bound;
+  return calls;
+}
+
+const CupsCalls& Cups() {
+  static const CupsCalls calls = LoadCups();
+  return calls;
+}
+
+bool CupsLoaded() { return Cups().loaded; }
+
+}  // namespace
 
 struct CupsConnection {
   cups_dest_t* dest = nullptr;
@@ -18,9 +65,9 @@ struct CupsConnection {
   CupsConnection(const CupsConnection&) = delete;
   CupsConnection& operator=(const CupsConnection&) = delete;
   ~CupsConnection() {
-    if (info) cupsFreeDestInfo(info);
-    if (http) httpClose(http);
-    if (dest) cupsFreeDests(1, dest);
+    if (info) Cups().cupsFreeDestInfo(info);
+    if (http) Cups().httpClose(http);
+    if (dest) Cups().cupsFreeDests(1, dest);
   }
 };
 
@@ -34,29 +81,29 @@ bool IsAddress(const std::string& target) {
 }
 
 cups_dest_t* FindDest(const std::string& target) {
-  if (IsAddress(target)) return cupsGetDestWithURI(nullptr, target.c_str());
+  if (IsAddress(target)) return Cups().cupsGetDestWithURI(nullptr, target.c_str());
   const size_t slash = target.find('/');
   const std::string name = target.substr(0, slash);
   const std::string instance = slash == std::string::npos ? "" : target.substr(slash + 1);
-  return cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), instance.empty() ? nullptr : instance.c_str());
+  return Cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), instance.empty() ? nullptr : instance.c_str());
 }
 
 bool Takes(const CupsConnection& c, const char* format) {
-  return cupsCheckDestSupported(c.http, c.dest, c.info, "document-format", format) != 0;
+  return Cups().cupsCheckDestSupported(c.http, c.dest, c.info, "document-format", format) != 0;
 }
 
 int DefaultDpi(const CupsConnection& c) {
-  ipp_attribute_t* attribute = cupsFindDestDefault(c.http, c.dest, c.info, "printer-resolution");
-  if (!attribute || ippGetValueTag(attribute) != IPP_TAG_RESOLUTION) return 0;
+  ipp_attribute_t* attribute = Cups().cupsFindDestDefault(c.http, c.dest, c.info, "printer-resolution");
+  if (!attribute || Cups().ippGetValueTag(attribute) != IPP_TAG_RESOLUTION) return 0;
   int y = 0;
   ipp_res_t units = IPP_RES_PER_INCH;
-  const int x = ippGetResolution(attribute, 0, &y, &units);
+  const int x = Cups().ippGetResolution(attribute, 0, &y, &units);
   return units == IPP_RES_PER_CM ? static_cast<int>(x * 2.54 + 0.5) : x;
 }
 
 void ReadCapabilities(const CupsConnection& c, CupsCapabilities& out) {
   cups_size_t size{};
-  if (cupsGetDestMediaDefault(c.http, c.dest, c.info, 0, &size) && size.width > 0 && size.length > 0) {
+  if (Cups().cupsGetDestMediaDefault(c.http, c.dest, c.info, 0, &size) && size.width > 0 && size.length > 0) {
     out.widthMm = size.width / kHundredthsPerMm;
     out.lengthMm = size.length / kHundredthsPerMm;
     out.leftMm = size.left / kHundredthsPerMm;
@@ -65,7 +112,7 @@ void ReadCapabilities(const CupsConnection& c, CupsCapabilities& out) {
     out.bottomMm = size.bottom / kHundredthsPerMm;
   }
   if (const int dpi = DefaultDpi(c); dpi > 0) out.dpi = dpi;
-  if (const char* model = cupsGetOption("printer-make-and-model", c.dest->num_options, c.dest->options))
+  if (const char* model = Cups().cupsGetOption("printer-make-and-model", c.dest->num_options, c.dest->options))
     out.makeAndModel = model;
   out.takesPostScript = Takes(c, CUPS_FORMAT_POSTSCRIPT);
   out.takesPdf = Takes(c, CUPS_FORMAT_PDF);
@@ -75,32 +122,35 @@ void ReadCapabilities(const CupsConnection& c, CupsCapabilities& out) {
 }  // namespace
 
 std::vector<std::string> CupsDestinationNames() {
+  if (!CupsLoaded()) return {};
   cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  const int count = Cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i)
     names.push_back(dests[i].instance ? std::string(dests[i].name) + "/" + dests[i].instance : dests[i].name);
-  cupsFreeDests(count, dests);
+  Cups().cupsFreeDests(count, dests);
   return names;
 }
 
 std::string DefaultCupsDestination() {
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (!CupsLoaded()) return "";
+  cups_dest_t* dest = Cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
   if (!dest) return "";
   std::string name = dest->instance ? std::string(dest->name) + "/" + dest->instance : dest->name;
-  cupsFreeDests(1, dest);
+  Cups().cupsFreeDests(1, dest);
   return name;
 }
 
 std::shared_ptr<CupsConnection> ConnectCups(const std::string& target, CupsCapabilities* capabilities) {
+  if (!CupsLoaded()) return nullptr;
   auto c = std::make_shared<CupsConnection>();
   c->dest = FindDest(target);
   if (!c->dest) return nullptr;
   char resource[1024];
-  c->http = cupsConnectDest(c->dest, CUPS_DEST_FLAGS_NONE, kConnectMilliseconds, nullptr, resource, sizeof resource,
-                            nullptr, nullptr);
+  c->http = Cups().cupsConnectDest(c->dest, CUPS_DEST_FLAGS_NONE, kConnectMilliseconds, nullptr, resource,
+                                   sizeof resource, nullptr, nullptr);
   if (!c->http) return nullptr;
-  c->info = cupsCopyDestInfo(c->http, c->dest);
+  c->info = Cups().cupsCopyDestInfo(c->http, c->dest);
   if (!c->info) return nullptr;
   ReadCapabilities(*c, *capabilities);
   c->raw = capabilities->takesRaw;
@@ -109,21 +159,22 @@ std::shared_ptr<CupsConnection> ConnectCups(const std::string& target, CupsCapab
 
 bool CreateCupsJob(CupsConnection& c, const std::string& title) {
   c.job = 0;
-  return cupsCreateDestJob(c.http, c.dest, c.info, &c.job, title.c_str(), 0, nullptr) == IPP_STATUS_OK && c.job > 0;
+  return Cups().cupsCreateDestJob(c.http, c.dest, c.info, &c.job, title.c_str(), 0, nullptr) == IPP_STATUS_OK &&
+         c.job > 0;
 }
 
 bool SendCupsDocument(CupsConnection& c, const std::string& path, const char* format) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  bool sent = cupsStartDestDocument(c.http, c.dest, c.info, c.job, "page", format, 0, nullptr, 1) ==
+  bool sent = Cups().cupsStartDestDocument(c.http, c.dest, c.info, c.job, "page", format, 0, nullptr, 1) ==
               HTTP_STATUS_CONTINUE;
   char buffer[65536];
   size_t read = 0;
   while (sent && (read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    sent = cupsWriteRequestData(c.http, buffer, read) == HTTP_STATUS_CONTINUE;
+    sent = Cups().cupsWriteRequestData(c.http, buffer, read) == HTTP_STATUS_CONTINUE;
   sent = !std::ferror(file) && sent;
   std::fclose(file);
-  const bool finished = cupsFinishDestDocument(c.http, c.dest, c.info) == IPP_STATUS_OK;
+  const bool finished = Cups().cupsFinishDestDocument(c.http, c.dest, c.info) == IPP_STATUS_OK;
   if (sent && finished) c.job = 0;
   return sent && finished;
 }
@@ -133,7 +184,7 @@ bool SendCupsPostScript(CupsConnection& c, const std::string& path) {
 }
 
 void CancelCupsJob(CupsConnection& c) {
-  if (c.job > 0) cupsCancelDestJob(c.http, c.dest, c.job);
+  if (c.job > 0) Cups().cupsCancelDestJob(c.http, c.dest, c.job);
   c.job = 0;
 }
 
