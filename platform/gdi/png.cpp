@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "gdi/zero_rows.h"
 #include "plat/kernel.h"
 #include "plat/surface.h"
 
@@ -40,9 +41,10 @@ void FlushNothing(png_structp) {}
 // The image data as one zlib stream: each row a filter byte and its RGB bytes, filtered
 // against the row above (page artwork is flat, so most rows become runs of zeros). The
 // rows are cut into bands of a few dozen rows, many more than threads, which several
-// threads take in turn and deflate with zlib's fastest level and run-length matching;
-// every band but the last ends on a byte boundary without closing the stream, so the
-// bands joined in order are one deflate stream.
+// threads take in turn and deflate with zlib's fastest level and run-length matching,
+// runs of rows that repeat the row above in deflate's fixed codes straight; every band
+// but the last ends on a byte boundary without closing the stream, so the bands joined
+// in order are one deflate stream.
 constexpr Bytef kZlibHeader[2] = {0x78, 0x01};
 constexpr unsigned kMostThreads = 16;
 constexpr int32_t kBandRows = 64;
@@ -74,6 +76,16 @@ void FilterRow(const Surface& s, int32_t y, Bytef* out) {
 bool RepeatsRowAbove(const Surface& s, int32_t y) {
   return y > 0 && std::memcmp(s.row(y), s.row(y - 1), sizeof(Pixel) * static_cast<size_t>(s.width)) == 0;
 }
+
+// How many rows from y on, before bottom, repeat the row above.
+int32_t RepeatedRowsFrom(const Surface& s, int32_t y, int32_t bottom) {
+  int32_t rows = 0;
+  while (y + rows < bottom && RepeatsRowAbove(s, y + rows)) ++rows;
+  return rows;
+}
+
+// Runs of this many repeated rows or more skip zlib.
+constexpr int32_t kFewestRepeatedRows = 8;
 
 // Deflates what z holds onto the band's bytes; with Z_FINISH, up to the stream's end.
 bool DeflateInto(z_stream& z, Band& band, int flush) {
@@ -111,22 +123,40 @@ struct BandWriter {
 
   void write(const Surface& s, Band& band, bool last) {
     if (!ready || deflateReset(&z) != Z_OK) return;
-    bool ok = true;
-    const auto size = static_cast<uInt>(row.size());
-    for (int32_t y = band.top; ok && y < band.bottom; ++y) {
-      if (RepeatsRowAbove(s, y)) {
-        z.next_in = repeated.data();
-        band.adler = adler32_combine(band.adler, repeatedAdler, static_cast<z_off_t>(size));
-      } else {
-        FilterRow(s, y, row.data());
-        z.next_in = row.data();
-        band.adler = adler32(band.adler, row.data(), size);
+    bool ok = true, fed = false;
+    for (int32_t y = band.top; ok && y < band.bottom;) {
+      const int32_t repeats = RepeatedRowsFrom(s, y, band.bottom);
+      if (repeats >= kFewestRepeatedRows) {
+        // zlib's block ends on a byte boundary; zlib starts afresh after the rows.
+        ok = (!fed || DeflateInto(z, band, Z_SYNC_FLUSH)) && deflateReset(&z) == Z_OK;
+        gdi::AppendZeroRows(band.deflated, repeated.size(), repeats);
+        for (int32_t i = 0; i < repeats; ++i) add(band, repeatedAdler);
+        fed = false;
+        y += repeats;
+        continue;
       }
-      band.length += size;
-      z.avail_in = size;
-      ok = DeflateInto(z, band, Z_NO_FLUSH);
+      const int32_t rows = std::max(repeats, 1);
+      for (int32_t i = 0; ok && i < rows; ++i, ++y) {
+        if (repeats > 0) {
+          z.next_in = repeated.data();
+          add(band, repeatedAdler);
+        } else {
+          FilterRow(s, y, row.data());
+          z.next_in = row.data();
+          add(band, adler32(1, row.data(), static_cast<uInt>(row.size())));
+        }
+        z.avail_in = static_cast<uInt>(row.size());
+        ok = DeflateInto(z, band, Z_NO_FLUSH);
+        fed = true;
+      }
     }
     band.ok = ok && DeflateInto(z, band, last ? Z_FINISH : Z_SYNC_FLUSH);
+  }
+
+  // Counts one filtered row of the band, whose own sum is rowAdler.
+  void add(Band& band, uLong rowAdler) const {
+    band.adler = adler32_combine(band.adler, rowAdler, static_cast<z_off_t>(row.size()));
+    band.length += row.size();
   }
 };
 
