@@ -228,7 +228,7 @@ void BM_Ours(benchmark::State& state) {
   for (auto _ : state) ours.draw();
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(Label(c));
-  if (!SamePicture(c)) state.SkipWithError("the renderer and Cairo painted different pictures");
+  bench::Require(SamePicture(c), "the renderer and Cairo painted different pictures");
 }
 
 void BM_Cairo(benchmark::State& state) {
@@ -237,7 +237,7 @@ void BM_Cairo(benchmark::State& state) {
   for (auto _ : state) theirs.draw();
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(Label(c));
-  if (!SamePicture(c)) state.SkipWithError("the renderer and Cairo painted different pictures");
+  bench::Require(SamePicture(c), "the renderer and Cairo painted different pictures");
 }
 
 void Cases(benchmark::internal::Benchmark* b) {
@@ -446,7 +446,7 @@ void BM_OursText(benchmark::State& state) {
   for (auto _ : state) ours.draw();
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(kTextNames[kind]);
-  if (!SameText(kind)) state.SkipWithError("the effect and Cairo painted different pictures");
+  bench::Require(SameText(kind), "the effect and Cairo painted different pictures");
 }
 
 void BM_CairoText(benchmark::State& state) {
@@ -455,7 +455,7 @@ void BM_CairoText(benchmark::State& state) {
   for (auto _ : state) theirs.draw();
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(kTextNames[kind]);
-  if (!SameText(kind)) state.SkipWithError("the effect and Cairo painted different pictures");
+  bench::Require(SameText(kind), "the effect and Cairo painted different pictures");
 }
 
 BENCHMARK(BM_OursText)->Arg(kHeadline)->Arg(kSpiral)->Unit(benchmark::kMillisecond);

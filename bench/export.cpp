@@ -132,7 +132,7 @@ void Export(benchmark::State& state, const char* name, const char* program, Comm
   for (auto _ : state) ran = Run(command(drawing, png)) == 0 && ran;
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(std::to_string(state.range(0)) + " objects");
-  if (!ran || !IsPagePicture(png)) state.SkipWithError("the export did not make the page's picture");
+  bench::Require(ran && IsPagePicture(png), std::string(name) + ": the export did not make the page's picture");
   std::remove(png.c_str());
 }
 

@@ -98,12 +98,14 @@ void BM_FlattenPath(benchmark::State& state, double flatness) {
   const int32_t flatEnd = VX_CURRENTGSTACKPTR(h);
   VX_GRESTORE(h);
   bench::Require(flat.curves == 0 && flat.lines >= kCurves, "VX_FLATTENPATH left curves or made no lines");
+  bool flattened = true;
   for (auto _ : state) {
     VX_GSAVE(h);
     VX_FLATTENPATH(h);
-    if (VX_CURRENTGSTACKPTR(h) != flatEnd) state.SkipWithError("the path was not flattened");
+    flattened = VX_CURRENTGSTACKPTR(h) == flatEnd && flattened;
     VX_GRESTORE(h);
   }
+  bench::Require(flattened, "the path was not flattened");
   state.SetItemsProcessed(state.iterations() * kCurves);
   state.SetLabel(Label("curves of 20 units, flatness", flatness));
 }

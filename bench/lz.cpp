@@ -71,12 +71,13 @@ bool Prepare() {
   return std::system(command.c_str()) == 0;
 }
 
-void Check(benchmark::State& state) {
-  if (ReadAll(ExpandedPath()) != Original()) state.SkipWithError("the expanded file differs from the original");
+void Check() {
+  bench::Require(ReadAll(ExpandedPath()) == Original(), "the expanded file differs from the original");
   std::remove(ExpandedPath().c_str());
 }
 
 void BM_LayerExpand(benchmark::State& state) {
+  bool copied = true;
   for (auto _ : state) {
     plat::OFSTRUCT info;
     const plat::HFILE source = plat::LZOpenFile(CompressedPath().c_str(), &info, plat::OF_READ);
@@ -84,19 +85,21 @@ void BM_LayerExpand(benchmark::State& state) {
     const plat::LONG written = plat::LZCopy(source, destination);
     plat::LZClose(source);
     plat::LZClose(destination);
-    if (written != static_cast<plat::LONG>(kSize)) state.SkipWithError("LZCopy failed");
+    copied = written == static_cast<plat::LONG>(kSize) && copied;
   }
+  bench::Require(copied, "LZCopy failed");
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kSize));
-  Check(state);
+  Check();
 }
 BENCHMARK(BM_LayerExpand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Msexpand(benchmark::State& state) {
   const std::string command = "msexpand < '" + CompressedPath() + "' > '" + ExpandedPath() + "'";
-  for (auto _ : state)
-    if (std::system(command.c_str()) != 0) state.SkipWithError("msexpand failed");
+  bool expanded = true;
+  for (auto _ : state) expanded = std::system(command.c_str()) == 0 && expanded;
+  bench::Require(expanded, "msexpand failed");
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kSize));
-  Check(state);
+  Check();
 }
 // msexpand takes over a minute for the file: one run. Both are timed by the clock, as
 // msexpand runs in a child process.

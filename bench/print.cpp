@@ -71,16 +71,18 @@ bool SamePages(int dpi) {
 void BM_Print(benchmark::State& state, int16_t mode) {
   const int dpi = static_cast<int>(state.range(0));
   PrintOutcome outcome;
+  bool printed = true;
   for (auto _ : state) {
     plat::VirtualPrinter printer;
     outcome = Shared().print(printer, dpi, mode);
-    if (!outcome.printed) state.SkipWithError(outcome.message.c_str());
+    printed = outcome.printed && printed;
   }
+  bench::Require(printed, "the page was not printed: " + outcome.message);
   state.SetItemsProcessed(state.iterations());
   state.counters["object_renders"] = outcome.objectRenders;
   state.counters["strips"] = outcome.strips;
   state.SetLabel(std::to_string(dpi) + " dpi, " + std::to_string(kObjects) + " objects");
-  if (!SamePages(dpi)) state.SkipWithError("fast and compatible mode printed different pages");
+  bench::Require(SamePages(dpi), "fast and compatible mode printed different pages");
 }
 
 constexpr int kRepetitions = 3;

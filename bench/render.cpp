@@ -156,7 +156,7 @@ void BM_Editor(benchmark::State& state, Variant v) {
   for (auto _ : state) RenderObject(target, object, nullptr);
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(Label(v));
-  if (!SamePainting(setup, object, v)) state.SkipWithError("the editor and the engine painted differently");
+  bench::Require(SamePainting(setup, object, v), "the editor and the engine painted differently");
 }
 
 void BM_Engine(benchmark::State& state, Variant v) {
@@ -165,7 +165,7 @@ void BM_Engine(benchmark::State& state, Variant v) {
   for (auto _ : state) EngineDirect(setup.context.handle(), setup.bitmap.dc(), object.path, v.fill, v.stroke);
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(Label(v));
-  if (!SamePainting(setup, object, v)) state.SkipWithError("the editor and the engine painted differently");
+  bench::Require(SamePainting(setup, object, v), "the editor and the engine painted differently");
 }
 
 constexpr int kVariants = 30;

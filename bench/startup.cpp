@@ -70,10 +70,7 @@ void Measure(benchmark::State& state, const char* name) {
   double idle = 0, exit = 0;
   for (auto _ : state) {
     const Run run = Start(program);
-    if (!run.ok) {
-      state.SkipWithError((std::string(name) + " did not start, idle and end with 0").c_str());
-      return;
-    }
+    bench::Require(run.ok, std::string(name) + " did not start, idle and end with 0");
     idle += run.idleSeconds;
     exit += run.exitSeconds;
     state.SetIterationTime(run.exitSeconds);

@@ -59,10 +59,10 @@ template <class Edit>
 void EditAndUndo(benchmark::State& state, Edit edit) {
   DocumentState& doc = Document(state.range(0));
   const uint64_t read = doc.work.bytesRead, written = doc.work.bytesWritten;
-  for (auto _ : state) {
-    if (!edit(doc) || !Undo(doc)) state.SkipWithError("the edit or its undo failed");
-  }
-  if (ObjectCount(doc) != static_cast<uint32_t>(state.range(0))) state.SkipWithError("the count changed");
+  bool succeeded = true;
+  for (auto _ : state) succeeded = edit(doc) && Undo(doc) && succeeded;
+  bench::Require(succeeded, "the edit or its undo failed");
+  bench::Require(ObjectCount(doc) == static_cast<uint32_t>(state.range(0)), "the count changed");
   state.SetItemsProcessed(state.iterations());
   CountBytes(state, doc, read, written);
 }
@@ -86,10 +86,12 @@ void BM_HitTest(benchmark::State& state) {
   DocumentState& doc = Document(state.range(0));
   const bool hit = state.range(1) == 1;
   const uint64_t read = doc.work.bytesRead, written = doc.work.bytesWritten;
+  bool right = true;
   for (auto _ : state) {
     const bool found = hit ? HitTestPoints(doc, kView, 751, 99) : HitTestPoints(doc, kView, 780, 20);
-    if (found != hit || (hit && doc.current != 1)) state.SkipWithError("the hit test answered wrongly");
+    right = found == hit && (!hit || doc.current == 1) && right;
   }
+  bench::Require(right, "the hit test answered wrongly");
   state.SetItemsProcessed(state.iterations());
   CountBytes(state, doc, read, written);
 }
@@ -98,8 +100,9 @@ void BM_Save(benchmark::State& state) {
   DocumentState& doc = Document(state.range(0));
   const std::string path = SavedPath(state.range(0));
   const uint64_t read = doc.work.bytesRead, written = doc.work.bytesWritten;
-  for (auto _ : state)
-    if (!SaveDocument(doc, path)) state.SkipWithError("the save failed");
+  bool saved = true;
+  for (auto _ : state) saved = SaveDocument(doc, path) && saved;
+  bench::Require(saved, "the save failed");
   state.SetItemsProcessed(state.iterations() * state.range(0));
   CountBytes(state, doc, read, written);
 }
@@ -109,11 +112,12 @@ void BM_Load(benchmark::State& state) {
   const std::string path = SavedPath(state.range(0));
   if (!SaveDocument(doc, path)) std::abort();
   uint64_t written = 0;
+  bool loaded = true;
   for (auto _ : state) {
-    if (!LoadDocument(doc, path) || ObjectCount(doc) != static_cast<uint32_t>(state.range(0)))
-      state.SkipWithError("the load failed");
+    loaded = LoadDocument(doc, path) && ObjectCount(doc) == static_cast<uint32_t>(state.range(0)) && loaded;
     written += doc.work.bytesWritten;  // a fresh work file each time
   }
+  bench::Require(loaded, "the load failed");
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["written B/op"] = static_cast<double>(written) / static_cast<double>(state.iterations());
   if (!SwitchToObject(doc, 1)) std::abort();

@@ -47,6 +47,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::kToggleToolBar, cmd::kToggleRulers, OnViewCommand},
     {cmd::kInches, cmd::kPicas, OnViewCommand},
     {cmd::kToolArrow, cmd::kToolLasso, OnViewCommand},
+    {cmd::kPathToShapeFile, cmd::kPathToShapeFile, OnExportCommand},
     {cmd::kPathsOnly, cmd::kWysiwyg, OnViewCommand},
     {cmd::kModifyColorList, cmd::kNewColorList, OnColorListCommand},
     {cmd::kAbout, cmd::kAbout, OnViewCommand},

@@ -3,6 +3,7 @@
 #include "editor/interchange/bitmap_export.h"
 #include "editor/interchange/bitmap_request.h"
 #include "editor/interchange/plexa_export.h"
+#include "document/shape_file.h"
 #include "framework/editor_module.h"
 #include "framework/file_choice.h"
 #include "framework/message_dialogs.h"
@@ -19,6 +20,7 @@ namespace res = resources;
 
 constexpr char kPlexaFilter[] = "PlexaFiles(*.plx)\0*.plx\0";
 constexpr char kBitmapFilter[] = "Bitmap(*.bmp)\0*.bmp\0";
+constexpr char kShapeFilter[] = "ShapeFiles(*.geo)\0*.geo\0";
 
 bool Announced(plat::HWND owner, plat::UINT text) {
   MessageText message;
@@ -66,6 +68,16 @@ bool ExportPlexaCommand(const ExportCommandContext& context) {
   return ExportPlexaFile(job, *context.doc) || Announced(context.owner, res::kPlexaExportFailed);
 }
 
+bool PathToShapeFileCommand(const ExportCommandContext& context) {
+  FileChoice choice;
+  if (!ChooseTarget(context.owner, choice, kShapeFilter, "geo", res::kSaveShapeTitle) || !choice.fileName[0])
+    return false;
+  const PageLayout page = SettingsPage(*context.settings);
+  const PageSize shown = DisplayedPageSize(page.orientation, page.sizeX, page.sizeY);
+  return SaveShapeFile(choice.fileName, context.doc->object.path, shown.width, shown.height) ||
+         Announced(context.owner, res::kShapeSaveFailed);
+}
+
 bool ExportBitmapFileCommand(const ExportCommandContext& context) { return ExportBitmap(context, true); }
 
 bool ExportBitmapClipboardCommand(const ExportCommandContext& context) { return ExportBitmap(context, false); }
@@ -76,6 +88,7 @@ void OnExportCommand(EditorState& s, plat::UINT id) {
     case resources::cmd::kExportPlexa: ExportPlexaCommand(context); return;
     case resources::cmd::kBitmapToFile: ExportBitmapFileCommand(context); return;
     case resources::cmd::kBitmapToClipboard: ExportBitmapClipboardCommand(context); return;
+    case resources::cmd::kPathToShapeFile: PathToShapeFileCommand(context); return;
     default: return;
   }
 }

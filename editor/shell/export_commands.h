@@ -27,8 +27,10 @@ PageLayout SettingsPage(const Settings& settings);
 bool ExportPlexaCommand(const ExportCommandContext& context);
 bool ExportBitmapFileCommand(const ExportCommandContext& context);
 bool ExportBitmapClipboardCommand(const ExportCommandContext& context);
+// The current object's path into a shape file, on the page of the page setup.
+bool PathToShapeFileCommand(const ExportCommandContext& context);
 
-// Commands 14, 18 and 19 of the main menu on the editor's state.
+// Commands 14, 18, 19 and 88 of the main menu on the editor's state.
 void OnExportCommand(EditorState& s, plat::UINT id);
 
 }  // namespace editor

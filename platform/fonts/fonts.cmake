@@ -10,5 +10,6 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/face.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match.cpp
   ${CMAKE_CURRENT_LIST_DIR}/native_outline.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/view_text.cpp
 )
 target_link_libraries(platform PUBLIC Freetype::Freetype PRIVATE Fontconfig::Fontconfig)

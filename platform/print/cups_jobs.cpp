@@ -1,56 +1,70 @@
 #include "print/cups_jobs.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
-
-#include "base/shared_library.h"
 
 namespace plat::print {
 
 namespace {
 
-// libcups, opened when printing first asks the print service, so that programs that
-// never print do not load it and its libraries at start. Without it every call answers
-// as a print service with no destinations does.
-#define GLYPHORA_CUPS_CALLS(CALL)                                                                          \
-  CALL(cupsCancelDestJob) CALL(cupsCheckDestSupported) CALL(cupsConnectDest) CALL(cupsCopyDestInfo)      \
-  CALL(cupsCreateDestJob) CALL(cupsFindDestDefault) CALL(cupsFinishDestDocument) CALL(cupsFreeDestInfo)  \
-  CALL(cupsFreeDests) CALL(cupsGetDestMediaDefault) CALL(cupsGetDestWithURI) CALL(cupsGetDests2)         \
-  CALL(cupsGetNamedDest) CALL(cupsGetOption) CALL(cupsStartDestDocument) CALL(cupsWriteRequestData)      \
-  CALL(httpClose) CALL(ippGetResolution) CALL(ippGetValueTag)
-
-constexpr const char* kCupsLibrary = "libcups.so.2";
-
+// libcups and the many libraries it needs are loaded when printing first asks for
+// them, not at every program start.
 struct CupsCalls {
-#define GLYPHORA_CUPS_MEMBER(name) decltype(&::name) name = nullptr;
-  GLYPHORA_CUPS_CALLS(GLYPHORA_CUPS_MEMBER)
-#undef GLYPHORA_CUPS_MEMBER
-  bool loaded = false;
+  decltype(&cupsGetDests2) getDests2;
+  decltype(&cupsGetNamedDest) getNamedDest;
+  decltype(&cupsGetDestWithURI) getDestWithURI;
+  decltype(&cupsFreeDests) freeDests;
+  decltype(&cupsConnectDest) connectDest;
+  decltype(&httpClose) close;
+  decltype(&cupsCopyDestInfo) copyDestInfo;
+  decltype(&cupsFreeDestInfo) freeDestInfo;
+  decltype(&cupsCheckDestSupported) checkDestSupported;
+  decltype(&cupsFindDestDefault) findDestDefault;
+  decltype(&ippGetValueTag) getValueTag;
+  decltype(&ippGetResolution) getResolution;
+  decltype(&cupsGetDestMediaDefault) getDestMediaDefault;
+  decltype(&cupsGetOption) getOption;
+  decltype(&cupsCreateDestJob) createDestJob;
+  decltype(&cupsStartDestDocument) startDestDocument;
+  decltype(&cupsWriteRequestData) writeRequestData;
+  decltype(&cupsFinishDestDocument) finishDestDocument;
+  decltype(&cupsCancelDestJob) cancelDestJob;
 };
 
-CupsCalls LoadCups() {
-  CupsCalls calls;
-  void* library = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
-  bool bound = library != nullptr;
-#define GLYPHORA_CUPS_BIND(name) bound = bound && BindSymbol(library, #name, calls.name);
-  GLYPHORA_CUPS_CALLS(GLYPHORA_CUPS_BIND)
-#undef GLYPHORA_CUPS_BIND
-  if (!bound) {
-    const char* why = dlerror();
-    std::fprintf(stderr, "The print service's library cannot be loaded: %s\n", why ? why : kCupsLibrary);
-  }
-  calls.loaded = bound;
-  return calls;
+template <class Call>
+bool Bind(void* library, const char* name, Call* call) {
+  *call = reinterpret_cast<Call>(dlsym(library, name));
+  return *call != nullptr;
 }
 
-const CupsCalls& Cups() {
-  static const CupsCalls calls = LoadCups();
-  return calls;
+bool BindAll(void* library, CupsCalls& c) {
+  return Bind(library, "cupsGetDests2", &c.getDests2) && Bind(library, "cupsGetNamedDest", &c.getNamedDest) &&
+         Bind(library, "cupsGetDestWithURI", &c.getDestWithURI) && Bind(library, "cupsFreeDests", &c.freeDests) &&
+         Bind(library, "cupsConnectDest", &c.connectDest) && Bind(library, "httpClose", &c.close) &&
+         Bind(library, "cupsCopyDestInfo", &c.copyDestInfo) && Bind(library, "cupsFreeDestInfo", &c.freeDestInfo) &&
+         Bind(library, "cupsCheckDestSupported", &c.checkDestSupported) &&
+         Bind(library, "cupsFindDestDefault", &c.findDestDefault) && Bind(library, "ippGetValueTag", &c.getValueTag) &&
+         Bind(library, "ippGetResolution", &c.getResolution) &&
+         Bind(library, "cupsGetDestMediaDefault", &c.getDestMediaDefault) &&
+         Bind(library, "cupsGetOption", &c.getOption) && Bind(library, "cupsCreateDestJob", &c.createDestJob) &&
+         Bind(library, "cupsStartDestDocument", &c.startDestDocument) &&
+         Bind(library, "cupsWriteRequestData", &c.writeRequestData) &&
+         Bind(library, "cupsFinishDestDocument", &c.finishDestDocument) &&
+         Bind(library, "cupsCancelDestJob", &c.cancelDestJob);
 }
 
-bool CupsLoaded() { return Cups().loaded; }
+// The calls, or null when libcups cannot be loaded (then there is no print service).
+const CupsCalls* Cups() {
+  static const CupsCalls* calls = [] {
+    static CupsCalls loaded{};
+    void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    return library && BindAll(library, loaded) ? &loaded : nullptr;
+  }();
+  return calls;
+}
 
 }  // namespace
 
@@ -65,9 +79,9 @@ struct CupsConnection {
   CupsConnection(const CupsConnection&) = delete;
   CupsConnection& operator=(const CupsConnection&) = delete;
   ~CupsConnection() {
-    if (info) Cups().cupsFreeDestInfo(info);
-    if (http) Cups().httpClose(http);
-    if (dest) Cups().cupsFreeDests(1, dest);
+    if (info) Cups()->freeDestInfo(info);
+    if (http) Cups()->close(http);
+    if (dest) Cups()->freeDests(1, dest);
   }
 };
 
@@ -81,29 +95,29 @@ bool IsAddress(const std::string& target) {
 }
 
 cups_dest_t* FindDest(const std::string& target) {
-  if (IsAddress(target)) return Cups().cupsGetDestWithURI(nullptr, target.c_str());
+  if (IsAddress(target)) return Cups()->getDestWithURI(nullptr, target.c_str());
   const size_t slash = target.find('/');
   const std::string name = target.substr(0, slash);
   const std::string instance = slash == std::string::npos ? "" : target.substr(slash + 1);
-  return Cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), instance.empty() ? nullptr : instance.c_str());
+  return Cups()->getNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), instance.empty() ? nullptr : instance.c_str());
 }
 
 bool Takes(const CupsConnection& c, const char* format) {
-  return Cups().cupsCheckDestSupported(c.http, c.dest, c.info, "document-format", format) != 0;
+  return Cups()->checkDestSupported(c.http, c.dest, c.info, "document-format", format) != 0;
 }
 
 int DefaultDpi(const CupsConnection& c) {
-  ipp_attribute_t* attribute = Cups().cupsFindDestDefault(c.http, c.dest, c.info, "printer-resolution");
-  if (!attribute || Cups().ippGetValueTag(attribute) != IPP_TAG_RESOLUTION) return 0;
+  ipp_attribute_t* attribute = Cups()->findDestDefault(c.http, c.dest, c.info, "printer-resolution");
+  if (!attribute || Cups()->getValueTag(attribute) != IPP_TAG_RESOLUTION) return 0;
   int y = 0;
   ipp_res_t units = IPP_RES_PER_INCH;
-  const int x = Cups().ippGetResolution(attribute, 0, &y, &units);
+  const int x = Cups()->getResolution(attribute, 0, &y, &units);
   return units == IPP_RES_PER_CM ? static_cast<int>(x * 2.54 + 0.5) : x;
 }
 
 void ReadCapabilities(const CupsConnection& c, CupsCapabilities& out) {
   cups_size_t size{};
-  if (Cups().cupsGetDestMediaDefault(c.http, c.dest, c.info, 0, &size) && size.width > 0 && size.length > 0) {
+  if (Cups()->getDestMediaDefault(c.http, c.dest, c.info, 0, &size) && size.width > 0 && size.length > 0) {
     out.widthMm = size.width / kHundredthsPerMm;
     out.lengthMm = size.length / kHundredthsPerMm;
     out.leftMm = size.left / kHundredthsPerMm;
@@ -112,7 +126,7 @@ void ReadCapabilities(const CupsConnection& c, CupsCapabilities& out) {
     out.bottomMm = size.bottom / kHundredthsPerMm;
   }
   if (const int dpi = DefaultDpi(c); dpi > 0) out.dpi = dpi;
-  if (const char* model = Cups().cupsGetOption("printer-make-and-model", c.dest->num_options, c.dest->options))
+  if (const char* model = Cups()->getOption("printer-make-and-model", c.dest->num_options, c.dest->options))
     out.makeAndModel = model;
   out.takesPostScript = Takes(c, CUPS_FORMAT_POSTSCRIPT);
   out.takesPdf = Takes(c, CUPS_FORMAT_PDF);
@@ -122,35 +136,35 @@ void ReadCapabilities(const CupsConnection& c, CupsCapabilities& out) {
 }  // namespace
 
 std::vector<std::string> CupsDestinationNames() {
-  if (!CupsLoaded()) return {};
+  if (!Cups()) return {};
   cups_dest_t* dests = nullptr;
-  const int count = Cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  const int count = Cups()->getDests2(CUPS_HTTP_DEFAULT, &dests);
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i)
     names.push_back(dests[i].instance ? std::string(dests[i].name) + "/" + dests[i].instance : dests[i].name);
-  Cups().cupsFreeDests(count, dests);
+  Cups()->freeDests(count, dests);
   return names;
 }
 
 std::string DefaultCupsDestination() {
-  if (!CupsLoaded()) return "";
-  cups_dest_t* dest = Cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (!Cups()) return "";
+  cups_dest_t* dest = Cups()->getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
   if (!dest) return "";
   std::string name = dest->instance ? std::string(dest->name) + "/" + dest->instance : dest->name;
-  Cups().cupsFreeDests(1, dest);
+  Cups()->freeDests(1, dest);
   return name;
 }
 
 std::shared_ptr<CupsConnection> ConnectCups(const std::string& target, CupsCapabilities* capabilities) {
-  if (!CupsLoaded()) return nullptr;
+  if (!Cups()) return nullptr;
   auto c = std::make_shared<CupsConnection>();
   c->dest = FindDest(target);
   if (!c->dest) return nullptr;
   char resource[1024];
-  c->http = Cups().cupsConnectDest(c->dest, CUPS_DEST_FLAGS_NONE, kConnectMilliseconds, nullptr, resource,
-                                   sizeof resource, nullptr, nullptr);
+  c->http = Cups()->connectDest(c->dest, CUPS_DEST_FLAGS_NONE, kConnectMilliseconds, nullptr, resource, sizeof resource,
+                                    nullptr, nullptr);
   if (!c->http) return nullptr;
-  c->info = Cups().cupsCopyDestInfo(c->http, c->dest);
+  c->info = Cups()->copyDestInfo(c->http, c->dest);
   if (!c->info) return nullptr;
   ReadCapabilities(*c, *capabilities);
   c->raw = capabilities->takesRaw;
@@ -159,22 +173,21 @@ std::shared_ptr<CupsConnection> ConnectCups(const std::string& target, CupsCapab
 
 bool CreateCupsJob(CupsConnection& c, const std::string& title) {
   c.job = 0;
-  return Cups().cupsCreateDestJob(c.http, c.dest, c.info, &c.job, title.c_str(), 0, nullptr) == IPP_STATUS_OK &&
-         c.job > 0;
+  return Cups()->createDestJob(c.http, c.dest, c.info, &c.job, title.c_str(), 0, nullptr) == IPP_STATUS_OK && c.job > 0;
 }
 
 bool SendCupsDocument(CupsConnection& c, const std::string& path, const char* format) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  bool sent = Cups().cupsStartDestDocument(c.http, c.dest, c.info, c.job, "page", format, 0, nullptr, 1) ==
+  bool sent = Cups()->startDestDocument(c.http, c.dest, c.info, c.job, "page", format, 0, nullptr, 1) ==
               HTTP_STATUS_CONTINUE;
   char buffer[65536];
   size_t read = 0;
   while (sent && (read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    sent = Cups().cupsWriteRequestData(c.http, buffer, read) == HTTP_STATUS_CONTINUE;
+    sent = Cups()->writeRequestData(c.http, buffer, read) == HTTP_STATUS_CONTINUE;
   sent = !std::ferror(file) && sent;
   std::fclose(file);
-  const bool finished = Cups().cupsFinishDestDocument(c.http, c.dest, c.info) == IPP_STATUS_OK;
+  const bool finished = Cups()->finishDestDocument(c.http, c.dest, c.info) == IPP_STATUS_OK;
   if (sent && finished) c.job = 0;
   return sent && finished;
 }
@@ -184,7 +197,7 @@ bool SendCupsPostScript(CupsConnection& c, const std::string& path) {
 }
 
 void CancelCupsJob(CupsConnection& c) {
-  if (c.job > 0) Cups().cupsCancelDestJob(c.http, c.dest, c.job);
+  if (c.job > 0) Cups()->cancelDestJob(c.http, c.dest, c.job);
   c.job = 0;
 }
 

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPalette>
 #include <QPainter>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "keys.h"
+#include "menu_bar.h"
 #include "view/backend.h"
 
 namespace plat::qt {
@@ -117,8 +117,8 @@ class FrameView : public QWidget {
     layout->addWidget(client_, 1);
   }
   QWidget* client() const { return client_; }
-  QMenuBar* bar() const { return bar_; }
-  void setBar(QMenuBar* bar) {
+  MenuBarView* bar() const { return bar_; }
+  void setBar(MenuBarView* bar) {
     if (bar_) delete bar_;
     bar_ = bar;
     if (bar_) static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar_);
@@ -145,7 +145,7 @@ class FrameView : public QWidget {
  private:
   HWND window_;
   SurfaceView* client_ = nullptr;
-  QMenuBar* bar_ = nullptr;
+  MenuBarView* bar_ = nullptr;
 };
 
 // Radio buttons and check boxes that wait for the application to check them.
@@ -356,35 +356,9 @@ void SyncItems(QWidget* widget, HWND window) {
 void SyncMenuBar(QWidget* widget, const view::WindowInfo& info, HWND window) {
   auto* frame = dynamic_cast<FrameView*>(widget);
   if (!frame) return;
-  if (!info.menu) {
-    frame->setBar(nullptr);
-    return;
-  }
-  auto* bar = new QMenuBar(frame);
-  for (const view::MenuEntry& entry : view::MenuEntries(info.menu)) {
-    if (entry.popup) {
-      QMenu* menu = BuildMenu(entry.popup, bar);
-      menu->setTitle(FromUtf8(entry.text));
-      QObject::connect(menu, &QMenu::aboutToShow, menu, [window, popup = entry.popup, menu] {
-        view::MenuOpening(window, popup);
-        menu->clear();
-        QMenu* fresh = BuildMenu(popup, nullptr);
-        for (QAction* action : fresh->actions()) {
-          action->setParent(menu);
-          menu->addAction(action);
-        }
-        delete fresh;
-      });
-      bar->addMenu(menu);
-    } else {
-      QAction* action = bar->addAction(FromUtf8(entry.text));
-      action->setData(entry.id);
-      action->setEnabled(!(entry.flags & (MF_GRAYED | MF_DISABLED)));
-    }
-  }
-  QObject::connect(bar, &QMenuBar::triggered, bar,
-                   [window](QAction* action) { view::MenuChosen(window, action->data().toUInt()); });
-  frame->setBar(bar);
+  if (!info.menu) frame->setBar(nullptr);
+  else if (frame->bar() && frame->bar()->menu() == info.menu) frame->bar()->refresh();
+  else frame->setBar(new MenuBarView(window, info.menu, frame));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace editor::resources {
 
 namespace {
 
-const plat::StringEntry kEditorStrings[] = {
+constexpr plat::StringEntry kEditorStrings[] = {
     {1, "Glyphora"},
     {2, "Glyphwin"},
     {3, "VIEW"},
@@ -122,7 +122,16 @@ const plat::StringEntry kEditorStrings[] = {
     {251, "Bitmap Export Failed"},
     {252, "Ghostscript Not Installed"},
     {253, "PDF Export Failed"},
+    {254, "Shape File Save Failed"},
 };
+
+// A later entry would silently replace an earlier one of the same id.
+constexpr bool IdsAscend() {
+  for (size_t i = 1; i < std::size(kEditorStrings); ++i)
+    if (kEditorStrings[i].id <= kEditorStrings[i - 1].id) return false;
+  return true;
+}
+static_assert(IdsAscend(), "string ids must be unique and in ascending order");
 
 }  // namespace
 

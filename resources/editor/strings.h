@@ -98,6 +98,7 @@ constexpr UINT kPlexaExportFailed = 250;
 constexpr UINT kBitmapExportFailed = 251;
 constexpr UINT kNoGhostscript = 252;
 constexpr UINT kPdfExportFailed = 253;
+constexpr UINT kShapeSaveFailed = 254;
 
 // Registers the table with the editor's module.
 void RegisterEditorStrings(plat::HINSTANCE module);

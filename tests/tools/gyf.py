@@ -13,8 +13,14 @@ and from the command line:
 
     gyf.py dump FILE...          the documents as JSON
     gyf.py colors FILE...        colour lists (.clr) as JSON
-    gyf.py roundtrip FILE...     read and write each again; fails unless byte-identical
+    gyf.py roundtrip FILE...     read and write each again (documents, or shape files by
+                                 their .geo); fails unless byte-identical
     gyf.py goldens DIR [--check] write the golden documents into DIR, or compare with them
+    gyf.py shapes DIR [--check]  the same for the golden shape files (.geo)
+
+A shape file is a 30-byte header (the counted string "GyShapeFile", 4 spare bytes, the
+page width and height as 6-byte reals, the number N of path bytes) and N bytes of path:
+kind, count, segments, and a Square's frame.
 """
 
 import dataclasses
@@ -194,6 +200,41 @@ def read_path(data):
         raise FormatError("the first segment is not a moveto")
     frame = _read_frame(data[3 + SEGMENT_SIZE * 5:]) if kind == SQUARE else None
     return Path(kind, segments, frame)
+
+
+# ---- Shape files ------------------------------------------------------------------------
+
+SHAPE_MAGIC = bytes([11]) + b"GyShapeFile"
+SHAPE_HEADER_SIZE = 30
+LASSO = 3
+
+
+def write_shape(path, page_width, page_height):
+    body = path_bytes(path)
+    return SHAPE_MAGIC + bytes(4) + real6_encode(page_width) + real6_encode(page_height) + struct.pack("<H", len(body)) + body
+
+
+def read_shape(data):
+    """The path, page width and page height of a shape file; a lasso region's path reads as plain."""
+    if len(data) < SHAPE_HEADER_SIZE or data[:12] != SHAPE_MAGIC:
+        raise FormatError("not a shape file")
+    width, height = _reals(data, 16, 2)
+    (n,) = struct.unpack_from("<H", data, 28)
+    if width <= 0 or height <= 0 or n == 0 or len(data) < SHAPE_HEADER_SIZE + n:
+        raise FormatError("not a shape file")
+    body = bytearray(data[SHAPE_HEADER_SIZE:SHAPE_HEADER_SIZE + n])
+    if body[0] == LASSO:
+        body[0] = PLAIN
+    return read_path(bytes(body)), width, height
+
+
+def shape_goldens():
+    corners = [(500 + 400 * math.cos(i * math.pi / 6), 500 + 400 * math.sin(i * math.pi / 6)) for i in range(11)]
+    segments = [Segment(MOVETO, corners[0])] + [Segment(LINETO, c) for c in corners[1:]] + [Segment(CLOSEPATH)]
+    return {
+        "square.geo": (square(100, 150, 600, 400).path, 1000.0, 1000.0),
+        "polygon.geo": (Path(PLAIN, segments), 1000.0, 1000.0),
+    }
 
 
 def _used(sizes, code):
@@ -394,8 +435,20 @@ def main(argv):
         if command == "roundtrip":
             for name in args:
                 data = FsPath(name).read_bytes()
-                if write(read(data)) != data:
+                again = write_shape(*read_shape(data)) if name.endswith(".geo") else write(read(data))
+                if again != data:
                     print("%s: written again it differs" % name, file=sys.stderr)
+                    return 1
+            return 0
+        if command == "shapes":
+            folder = FsPath(args[0])
+            for name, (path, width, height) in shape_goldens().items():
+                data = write_shape(path, width, height)
+                if "--check" not in args[1:]:
+                    (folder / name).write_bytes(data)
+                    continue
+                if (folder / name).read_bytes() != data or write_shape(*read_shape(data)) != data:
+                    print("%s differs from the golden shape file" % name, file=sys.stderr)
                     return 1
             return 0
         if command == "goldens":

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "document/shape_file.h"
 #include "editor/shell/export_commands.h"
 #include "editor/shell/settings.h"
 #include "export_fixture.h"
@@ -99,6 +100,27 @@ TEST_F(ExportCommandsTest, TheClipboardCommandPutsTheBitmapThere) {
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
 }
 
+TEST_F(ExportCommandsTest, PathToShapeFileWritesTheCurrentPathOnThePageOfThePageSetup) {
+  const std::string path = out.file("made.geo");
+  session.nextSaveFile(path);
+  ASSERT_TRUE(PathToShapeFileCommand(context()));
+  ASSERT_GT(doc.object.path.count, 0);
+  const std::string bytes = ReadFileBytes(path);
+  const std::vector<uint8_t> expected = EncodeShapeFile(doc.object.path, objects::kPageWidth, objects::kPageHeight);
+  EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
+  const auto& request = session.fileRequests().back();
+  EXPECT_TRUE(request.save);
+  EXPECT_EQ(request.title, "Save Shape File");
+  EXPECT_EQ(request.name, "") << "the dialog starts empty";
+  ASSERT_EQ(request.filters.size(), 1u);
+  EXPECT_EQ(request.filters[0].label, "ShapeFiles(*.geo)");
+  EXPECT_EQ(request.filters[0].patterns, std::vector<std::string>{"*.geo"});
+
+  session.cancelNextFile();
+  EXPECT_FALSE(PathToShapeFileCommand(context()));
+  EXPECT_EQ(testing_support::FolderEntries(out.path()), std::vector<std::string>{"made.geo"});
+}
+
 TEST_F(ExportCommandsTest, AFailureIsAnnounced) {
   recordAnnouncements();
   ASSERT_EQ(::mkdir(out.file("folder.plx").c_str(), 0700), 0);
@@ -111,8 +133,13 @@ TEST_F(ExportCommandsTest, AFailureIsAnnounced) {
   session.answerMessageBox(IDYES);
   session.nextSaveFile(out.file("folder.bmp"));
   EXPECT_FALSE(ExportBitmapFileCommand(context()));
-  EXPECT_EQ(announced, (std::vector<std::string>{"Plexa Export Failed", "Bitmap Export Failed"}));
-  EXPECT_EQ(testing_support::FolderEntries(out.path()), (std::vector<std::string>{"folder.bmp", "folder.plx"}));
+  ASSERT_EQ(::mkdir(out.file("folder.geo").c_str(), 0700), 0);
+  session.answerMessageBox(IDYES);
+  session.nextSaveFile(out.file("folder.geo"));
+  EXPECT_FALSE(PathToShapeFileCommand(context()));
+  EXPECT_EQ(announced, (std::vector<std::string>{"Plexa Export Failed", "Bitmap Export Failed", "Shape File Save Failed"}));
+  EXPECT_EQ(testing_support::FolderEntries(out.path()),
+            (std::vector<std::string>{"folder.bmp", "folder.geo", "folder.plx"}));
   EXPECT_FALSE(epsOutput);
 }
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -15,6 +15,7 @@
 #include "gdi/dc.h"
 #include "plat/gdi.h"
 #include "plat/kernel.h"
+#include "menu_bar.h"
 #include "qt_backend.h"
 #include "recorder.h"
 #include "samples/sample_dialogs.h"
@@ -181,26 +182,103 @@ TEST_F(QtViewTest, ControlViewsTakeTheColoursTheDialogAnswersToCtlColor) {
   EXPECT_NE(button->palette().color(QPalette::ButtonText), QColor(200, 0, 0));  // no answer for buttons
 }
 
-const MenuItemTemplate kBar[] = {{MF_POPUP | MF_END, 0, "&File"}, {MF_STRING, 10, "&Open"}, {MF_STRING | MF_GRAYED | MF_END, 11, "&Save"}};
-const MenuTemplate kMenus[] = {{"BAR", kBar, 3}};
+const MenuItemTemplate kBar[] = {{MF_POPUP, 0, "&File"},   {MF_STRING, 10, "&Open"},
+                                  {MF_STRING | MF_GRAYED | MF_END, 11, "&Save"},
+                                  {MF_POPUP, 0, "&Edit"},   {MF_STRING | MF_END, 20, "&Undo"},
+                                  {MF_STRING, 30, "&Run"},  {MF_STRING | MF_GRAYED | MF_END, 31, "&Halt"}};
+const MenuTemplate kMenus[] = {{"BAR", kBar, 7}};
 
-TEST_F(QtViewTest, AMenuBarActionReachesWmCommand) {
-  RegisterMenuTemplates(module, kMenus, 1);
-  const HWND main = CreateWindow("Recorder", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, HWND{},
-                                 LoadMenu(module, "BAR"), module, nullptr);
-  pump();
-  QMenuBar* bar = qt::ViewOf(main)->findChild<QMenuBar*>();
-  ASSERT_NE(bar, nullptr);
-  QMenu* file = bar->actions().front()->menu();
+class QtMenuBarTest : public QtViewTest {
+ protected:
+  void SetUp() override {
+    QtViewTest::SetUp();
+    RegisterMenuTemplates(module, kMenus, 1);
+    main = CreateWindow("Recorder", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, HWND{},
+                        LoadMenu(module, "BAR"), module, nullptr);
+    pump();
+    for (QWidget* child : qt::ViewOf(main)->findChildren<QWidget*>())
+      if (auto* found = dynamic_cast<qt::MenuBarView*>(child)) bar = found;
+    ASSERT_NE(bar, nullptr);
+    TheRecorder().log.clear();
+  }
+  void TearDown() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+    QtViewTest::TearDown();
+  }
+  void clickTitle(size_t index) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->titleRect(index).center()); }
+  // A click on a title while a pop-up is open: the pop-up has the mouse.
+  void clickTitleThrough(QMenu* popup, size_t index) {
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->mapFromGlobal(bar->mapToGlobal(bar->titleRect(index).center())));
+  }
+  static QMenu* openMenu() { return dynamic_cast<QMenu*>(QApplication::activePopupWidget()); }
+  std::vector<UINT> commands() {
+    pump();
+    std::vector<UINT> ids;
+    for (const auto& m : TheRecorder().only(WM_COMMAND)) ids.push_back(LOWORD(m.wParam));
+    TheRecorder().log.clear();
+    return ids;
+  }
+  HWND main;
+  qt::MenuBarView* bar = nullptr;
+};
+
+TEST_F(QtMenuBarTest, TitlesOpenTheirPopUpsAndSendTheirCommandsUnlessGrey) {
+  clickTitle(0);
+  QMenu* file = openMenu();
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(file->actions().size(), 2);
+  EXPECT_TRUE(file->actions()[0]->isEnabled());
   EXPECT_FALSE(file->actions()[1]->isEnabled());
-  TheRecorder().log.clear();
   file->actions()[0]->trigger();
-  pump();
-  const auto commands = TheRecorder().only(WM_COMMAND);
-  ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(LOWORD(commands[0].wParam), 10);
+  EXPECT_EQ(commands(), std::vector<UINT>{10});
+  clickTitleThrough(file, 1);
+  QMenu* edit = openMenu();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->actions()[0]->text(), "&Undo");
+  clickTitleThrough(edit, 1);  // the open pop-up's own title closes it
+  EXPECT_EQ(openMenu(), nullptr);
+  clickTitle(2);
+  EXPECT_EQ(commands(), std::vector<UINT>{30});
+  clickTitle(3);
+  EXPECT_TRUE(commands().empty());
+  EXPECT_EQ(openMenu(), nullptr);
+}
+
+TEST_F(QtMenuBarTest, AltAndAMnemonicOpensAPopUpAndTheArrowsMoveAlongThePopUpTitles) {
+  QWidget* view = qt::ViewOf(main);
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+  QTest::keyClick(view, Qt::Key_E, Qt::AltModifier);
+  QMenu* edit = openMenu();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit->actions().size(), 1);
+  EXPECT_EQ(edit->activeAction(), edit->actions()[0]);  // opened by key: its first item is lit
+  QTest::keyClick(edit, Qt::Key_Right);  // past the two command titles, round to File
+  QMenu* file = openMenu();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->actions()[0]->text(), "&Open");
+  QTest::keyClick(file, Qt::Key_Left);
+  ASSERT_NE(openMenu(), nullptr);
+  EXPECT_EQ(openMenu()->actions()[0]->text(), "&Undo");
+  QTest::keyClick(openMenu(), Qt::Key_Return);
+  EXPECT_EQ(commands(), std::vector<UINT>{20});
+  EXPECT_EQ(openMenu(), nullptr);
+}
+
+// Darkest ink inside a title's rectangle.
+int DarkestInk(const QImage& image, const QRect& rect) {
+  int darkest = 255;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  return darkest;
+}
+
+TEST_F(QtMenuBarTest, TheBarDrawsItsTitlesAndGreyOnesFaint) {
+  const QImage shown = bar->grab().toImage();
+  EXPECT_LT(DarkestInk(shown, bar->titleRect(0)), 60);
+  EXPECT_LT(DarkestInk(shown, bar->titleRect(2)), 60);
+  EXPECT_GT(DarkestInk(shown, bar->titleRect(3)), 100);
+  EXPECT_GE(bar->height(), bar->sizeHint().height());
 }
 
 TEST_F(QtViewTest, ASurfaceWidgetShowsTheWindowsSurface) {
