@@ -23,6 +23,30 @@ Point ReadPoint(plat::RecordReader& in) {
 
 size_t SegmentOffset(int i) { return 3 + static_cast<size_t>(i - 1) * kPathSegmentBytes; }
 
+constexpr size_t kRecordPathOffset = kObjectRecordBytes - kPathBlockBytes;
+
+size_t UsedPathBytes(uint8_t kind, uint16_t count) {
+  if (PathBlock::HasFrame(kind, count)) return kBoxFrameOffset + kBoxFrameBytes;
+  return SegmentOffset(count + 1);
+}
+
+// Whether size bytes hold a path block's used prefix, with a count of at most 255.
+bool PathBlockFits(const uint8_t* data, size_t size) {
+  if (size < 3) return false;
+  const uint16_t count = plat::LoadU16(data + 1);
+  return count <= kMaxSegments && size >= UsedPathBytes(data[0], count);
+}
+
+// Decodes a block that fits straight into path, every field of it set.
+void DecodePathBlock(const uint8_t* data, size_t size, PathBlock& path) {
+  plat::RecordReader in(data, size);
+  path.kind = in.u8();
+  path.count = in.u16();
+  for (int i = 1; i <= path.count; ++i) path.segment(i) = ReadPathSegment(in);
+  std::fill(path.segments.begin() + path.count, path.segments.end(), PathSegment{});
+  path.frame = path.hasFrame() ? ReadBoxFrame(in) : BoxFrame{};
+}
+
 void WriteSegments(plat::RecordWriter& out, const PathBlock& path) {
   out.u8(path.kind);
   out.u16(path.count);
@@ -95,10 +119,7 @@ BoxFrame ReadBoxFrame(plat::RecordReader& in) {
   return frame;
 }
 
-size_t UsedPathBytes(const PathBlock& path) {
-  if (path.hasFrame()) return kBoxFrameOffset + kBoxFrameBytes;
-  return SegmentOffset(path.count + 1);
-}
+size_t UsedPathBytes(const PathBlock& path) { return UsedPathBytes(path.kind, path.count); }
 
 void WriteUsedPath(plat::RecordWriter& out, const PathBlock& path) {
   WriteSegments(out, path);
@@ -111,15 +132,8 @@ void WritePathBlock(plat::RecordWriter& out, const PathBlock& path) {
 }
 
 bool ReadPathBlock(const uint8_t* data, size_t size, PathBlock& path) {
-  plat::RecordReader in(data, size);
-  PathBlock read;
-  read.kind = in.u8();
-  read.count = in.u16();
-  if (read.count > kMaxSegments || !in.ok()) return false;
-  for (int i = 1; i <= read.count; ++i) read.segment(i) = ReadPathSegment(in);
-  if (read.hasFrame()) read.frame = ReadBoxFrame(in);
-  if (!in.ok()) return false;
-  path = read;
+  if (!PathBlockFits(data, size)) return false;
+  DecodePathBlock(data, size, path);
   return true;
 }
 
@@ -133,18 +147,21 @@ void WriteObjectRecord(plat::RecordWriter& out, const ObjectRecord& object) {
   WritePathBlock(out, object.path);
 }
 
+size_t UsedRecordBytes(const ObjectRecord& object) { return kRecordPathOffset + UsedPathBytes(object.path); }
+
 bool ReadObjectRecord(const uint8_t* data, size_t size, ObjectRecord& object) {
-  if (size < kObjectRecordBytes) return false;
-  plat::RecordReader in(data, size);
-  ObjectRecord read;
-  read.strokeType = in.u16();
-  read.fillType = in.u16();
-  read.effectType = in.u16();
-  in.bytes(read.stroke.data(), read.stroke.size());
-  in.bytes(read.fill.data(), read.fill.size());
-  in.bytes(read.effect.data(), read.effect.size());
-  if (!ReadPathBlock(data + in.position(), kPathBlockBytes, read.path)) return false;
-  object = read;
+  if (size < kRecordPathOffset) return false;
+  const uint8_t* path = data + kRecordPathOffset;
+  const size_t pathSize = std::min(size - kRecordPathOffset, kPathBlockBytes);
+  if (!PathBlockFits(path, pathSize)) return false;
+  plat::RecordReader in(data, kRecordPathOffset);
+  object.strokeType = in.u16();
+  object.fillType = in.u16();
+  object.effectType = in.u16();
+  in.bytes(object.stroke.data(), object.stroke.size());
+  in.bytes(object.fill.data(), object.fill.size());
+  in.bytes(object.effect.data(), object.effect.size());
+  DecodePathBlock(path, pathSize, object.path);
   return true;
 }
 

@@ -78,7 +78,10 @@ struct PathBlock {
   const PathSegment& segment(int i) const { return segments[static_cast<size_t>(i - 1)]; }
   // A Square or lasso region: kind 2 or 3 with its five segments, so that slots 6 and 7
   // hold the frame.
-  bool hasFrame() const { return (kind == kSquarePath || kind == kLassoPath) && count == kBoxSegments; }
+  bool hasFrame() const { return HasFrame(kind, count); }
+  static bool HasFrame(uint8_t kind, uint16_t count) {
+    return (kind == kSquarePath || kind == kLassoPath) && count == kBoxSegments;
+  }
 };
 
 // Segments beyond the count and the frame of a framed path do not take part.
@@ -135,11 +138,16 @@ void WritePathBlock(plat::RecordWriter& out, const PathBlock& path);
 size_t UsedPathBytes(const PathBlock& path);
 void WriteUsedPath(plat::RecordWriter& out, const PathBlock& path);
 // Reads a whole path block or its used prefix (size bytes); false for a count above 255
-// or a block too short for its count.
+// or a block too short for its count. The segments beyond the count read as zeros.
 bool ReadPathBlock(const uint8_t* data, size_t size, PathBlock& path);
 
 // The 11,747-byte record.
 void WriteObjectRecord(plat::RecordWriter& out, const ObjectRecord& object);
+// The record up to its path's end: the three blocks whole and the path's used prefix.
+// The bytes after it are zeros.
+size_t UsedRecordBytes(const ObjectRecord& object);
+// Reads a whole record or its used prefix (size bytes); false when it is cut short of
+// that. The object is untouched on failure.
 bool ReadObjectRecord(const uint8_t* data, size_t size, ObjectRecord& object);
 
 void WriteDocumentHeader(plat::RecordWriter& out, const DocumentHeader& header);

@@ -1,6 +1,7 @@
 #include "document/work_file.h"
 
 #include <algorithm>
+#include <array>
 
 namespace editor {
 
@@ -16,11 +17,12 @@ bool SeekToSlot(WorkFile& work, uint32_t slot) {
 }
 
 bool ReadSlot(WorkFile& work, uint32_t slot, ObjectRecord& out) {
-  std::vector<uint8_t> bytes(kObjectRecordBytes);
+  std::array<uint8_t, kObjectRecordBytes> bytes;
+  const uint32_t used = work.slots[slot].usedBytes;
   if (!SeekToSlot(work, slot)) return false;
-  const int32_t got = work.routines->read(work.temp.file, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  const int32_t got = work.routines->read(work.temp.file, bytes.data(), used);
   if (got > 0) work.bytesRead += static_cast<uint64_t>(got);
-  return got == static_cast<int32_t>(bytes.size()) && ReadObjectRecord(bytes.data(), bytes.size(), out);
+  return got == static_cast<int32_t>(used) && ReadObjectRecord(bytes.data(), used, out);
 }
 
 // Writes the record into a free slot and answers it, or false.
@@ -37,12 +39,11 @@ bool WriteFreeSlot(WorkFile& work, const ObjectRecord& object, uint32_t& slot) {
   if (put > 0) work.bytesWritten += static_cast<uint64_t>(put);
   if (put != static_cast<int32_t>(bytes.size())) return false;
   if (fresh)
-    work.bounds.emplace_back();
+    work.slots.emplace_back();
   else
     work.freeSlots.pop_back();
-  work.bounds[slot] = BoundsOfPoints(object.path);
-  work.stamps.resize(work.slotCount());
-  work.stamps[slot] = ++work.lastStamp;
+  work.slots[slot] = SlotEntry{BoundsOfPoints(object.path), ++work.lastStamp,
+                               static_cast<uint32_t>(UsedRecordBytes(object))};
   return true;
 }
 

@@ -1,7 +1,8 @@
 // The work file: every object of the open document as an 11,747-byte record.
 //
 // The file is private to the running program, so its layout serves speed: records sit
-// in slots, and an index in memory says which slot holds object i. Reordering moves
+// in slots, and an index in memory says which slot holds object i. A record is written
+// whole and read up to its path's end, since only zeros follow. Reordering moves
 // index entries, never records. A record is always written into a free slot and the
 // index points at it only once the write succeeded, so a failed write leaves every
 // object as it was.
@@ -41,25 +42,31 @@ bool CreateTempFile(TempFile& temp);
 // Closes and deletes it.
 void RemoveTempFile(TempFile& temp);
 
+// What the index knows of the record a slot holds.
+struct SlotEntry {
+  PointBounds bounds;  // its points
+  uint64_t stamp = 0;  // a number no other write into any slot had
+  uint32_t usedBytes = kObjectRecordBytes;  // up to its path's end, what a read takes
+};
+
 struct WorkFile {
   TempFile temp;
   const WorkFileRoutines* routines = &kPlatformFileRoutines;
 
-  std::vector<uint32_t> order;        // the slot of object i at order[i - 1]
-  std::vector<PointBounds> bounds;    // per slot: the points of the record it holds
+  std::vector<uint32_t> order;  // the slot of object i at order[i - 1]
+  std::vector<SlotEntry> slots;
   std::vector<uint32_t> freeSlots;
-  std::vector<uint64_t> stamps;  // per slot: a number no other write into any slot had
   uint64_t lastStamp = 0;
 
   uint64_t bytesRead = 0;
   uint64_t bytesWritten = 0;
 
   uint32_t count() const { return static_cast<uint32_t>(order.size()); }
-  uint32_t slotCount() const { return static_cast<uint32_t>(bounds.size()); }
-  const PointBounds& boundsOf(uint32_t i) const { return bounds[order[i - 1]]; }
+  uint32_t slotCount() const { return static_cast<uint32_t>(slots.size()); }
+  const PointBounds& boundsOf(uint32_t i) const { return slots[order[i - 1]].bounds; }
   uint32_t slotOf(uint32_t i) const { return order[i - 1]; }
   // Changes whenever object i's record is written, and only then.
-  uint64_t stampOf(uint32_t i) const { return stamps[order[i - 1]]; }
+  uint64_t stampOf(uint32_t i) const { return slots[order[i - 1]].stamp; }
 };
 
 bool CreateWorkFile(WorkFile& work);

@@ -186,20 +186,6 @@ void PaintSample(HWND sample, HDC dc, const TypeBoxState& state) {
   VX_SHOW(ctx, dc, kSampleText, static_cast<int16_t>(sizeof kSampleText - 1));
 }
 
-// The sample's class, unless the start-up registered it already.
-void RegisterSampleClass(HINSTANCE module) {
-  const std::string name = EditorString(resources::kTypeSampleClassName);
-  WNDCLASS known;
-  if (GetClassInfo(module, name.c_str(), &known)) return;
-  WNDCLASS wc;
-  wc.lpfnWndProc = TypeSampleProc;
-  wc.hInstance = module;
-  wc.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
-  wc.hbrBackground = HBRUSH{GetStockObject(WHITE_BRUSH)};
-  wc.lpszClassName = name.c_str();
-  RegisterClass(&wc);
-}
-
 }  // namespace
 
 double StepTypeValue(TypeValue which, double value, WORD code, int position, bool high) {
@@ -229,7 +215,7 @@ int RunTypeBox(HWND owner, BlockBytes effect) {
   TypeBoxState state;
   state.params = {ReadText(effect, kEffectFont), ReadText(effect, kText), ReadGlyphShape(effect)};
   if (VX_START(&state.ctx) != 0) state.ctx = 0;
-  RegisterSampleClass(EditorModule());
+  RegisterSampleClass(resources::kTypeSampleClassName, TypeSampleProc, HBRUSH{GetStockObject(WHITE_BRUSH)});
   DialogGuard guard;
   const int result = DialogBoxParam(EditorModule(), resources::kTypeBoxTemplate, owner, TypeBoxProc,
                                     reinterpret_cast<LPARAM>(&state));

@@ -42,6 +42,20 @@ HINSTANCE EditorModule() {
   return module;
 }
 
+void RegisterSampleClass(UINT id, WNDPROC proc, HBRUSH background) {
+  const HINSTANCE module = EditorModule();
+  const std::string name = EditorString(id);
+  WNDCLASS known;
+  if (GetClassInfo(module, name.c_str(), &known)) return;
+  WNDCLASS wc;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = module;
+  wc.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = name.c_str();
+  RegisterClass(&wc);
+}
+
 std::string EditorString(UINT id) {
   char text[256];
   LoadString(EditorModule(), id, text, sizeof text);

@@ -19,6 +19,10 @@ plat::HINSTANCE EditorModule();
 // A string of the editor's table.
 std::string EditorString(plat::UINT id);
 
+// Registers the sample window class named by string id of the editor's table (arrow
+// cursor, the background brush), unless the start-up registered it already.
+void RegisterSampleClass(plat::UINT id, plat::WNDPROC proc, plat::HBRUSH background);
+
 // The procedure of "GyDialogClass": grey dialogs with black text.
 plat::LRESULT GyDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam);
 

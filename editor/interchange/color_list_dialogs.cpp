@@ -276,22 +276,9 @@ BOOL SelectorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- The working copy --------------------------------------------------------------
 
-void RegisterSampleClass(HINSTANCE module) {
-  const std::string name = EditorString(res::kColorSampleClassName);
-  WNDCLASS known;
-  if (GetClassInfo(module, name.c_str(), &known)) return;
-  WNDCLASS wc;
-  wc.lpfnWndProc = ColorSampleProc;
-  wc.hInstance = module;
-  wc.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
-  wc.hbrBackground = HBRUSH{GetStockObject(LTGRAY_BRUSH)};
-  wc.lpszClassName = name.c_str();
-  RegisterClass(&wc);
-}
-
 int RunDialog(HWND owner, const char* name, DLGPROC proc, ColorListEditor& e) {
   const HINSTANCE module = EditorModule();
-  RegisterSampleClass(module);
+  RegisterSampleClass(res::kColorSampleClassName, ColorSampleProc, HBRUSH{GetStockObject(LTGRAY_BRUSH)});
   const DialogGuard guard;
   const int result = DialogBoxParam(module, name, owner, proc, reinterpret_cast<LPARAM>(&e));
   CloseList(e);

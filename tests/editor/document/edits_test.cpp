@@ -40,8 +40,8 @@ TEST_F(Edits, FetchingObjectZeroOrFromAnEmptyDocumentReadsNothing) {
 TEST_F(Edits, AFetchThatFailsChangesNothing) {
   AddTagged(3);
   EXPECT_FALSE(FetchObject(doc, 4));
-  // The file ends inside object 2's record.
-  plat::_llseek64(doc.work.temp.file, int64_t{11747} * doc.work.order[1] + 5000, plat::FILE_BEGIN);
+  // The file ends inside object 2's record, before the end of its blocks.
+  plat::_llseek64(doc.work.temp.file, int64_t{11747} * doc.work.order[1] + 1000, plat::FILE_BEGIN);
   plat::_lwrite(doc.work.temp.file, "", 0);
   const ObjectRecord before = doc.object;
   EXPECT_FALSE(FetchObject(doc, 2));
@@ -232,9 +232,32 @@ TEST_F(Edits, StoringIntoAFreeSlotKeepsTheOldRecordUntilTheWriteSucceeded) {
   EXPECT_EQ(Tags(), (std::vector<int>{1, 77}));
 }
 
+TEST_F(Edits, AReadTakesTheRecordUpToItsPathsEndWhateverItsSlotHeldBefore) {
+  AddTagged(2);
+  ASSERT_TRUE(SwitchToObject(doc, 1));
+  ObjectRecord line = doc.object;
+  ObjectRecord longest = line;
+  for (int i = 3; i <= kMaxSegments; ++i) longest.path.segment(++longest.path.count) = MakeSegment(kLineTo, {1.0 * i, 2});
+  ObjectRecord square = SquareObject(5, 5, 20, 10);
+  Tag(square, 9);
+  // Each store takes the slot the one before it freed: long and short records follow
+  // each other in the same two slots.
+  for (const ObjectRecord* stored : {&longest, &line, &square, &longest, &square, &line}) {
+    doc.object = *stored;
+    ASSERT_TRUE(StoreObject(doc, 1));
+    ObjectRecord read = longest;
+    const uint64_t before = doc.work.bytesRead;
+    ASSERT_TRUE(ReadWorkObject(doc.work, 1, read));
+    EXPECT_EQ(doc.work.bytesRead - before, UsedRecordBytes(*stored));
+    EXPECT_TRUE(SameObject(read, *stored));
+    EXPECT_EQ(read.path.segments, stored->path.segments);
+  }
+  EXPECT_EQ(doc.work.slotCount(), 3u);
+}
+
 TEST_F(Edits, SlotsBeyondTwoGibibytesAreReached) {
   AddTagged(1);
-  doc.work.bounds.resize(200000);  // as if 200,000 slots were in use
+  doc.work.slots.resize(200000);  // as if 200,000 slots were in use
   ObjectRecord far = LineObject(1, 2, 3, 4);
   Tag(far, 42);
   Add(far);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -161,6 +162,53 @@ TEST(ObjectRecord, StoredInItsOrderAndSize) {
   ObjectRecord read;
   ASSERT_TRUE(ReadObjectRecord(bytes.data(), bytes.size(), read));
   EXPECT_TRUE(SameObject(read, object));
+}
+
+PathBlock Longest() {
+  PathBlock path;
+  path.kind = kPlainPath;
+  for (int i = 1; i <= kMaxSegments; ++i)
+    path.segment(++path.count) = MakeSegment(i == 1 ? kMoveTo : kLineTo, {i * 0.5, -i * 0.25});
+  return path;
+}
+
+// What the work file reads of a record: the prefix up to its path's end gives what the
+// whole record gives, also into a record that held a longer path and a frame.
+TEST(ObjectRecord, ReadsFromItsUsedPrefixAsFromTheWholeRecord) {
+  PathBlock lasso = Square();
+  lasso.kind = kLassoPath;
+  const struct {
+    const char* name;
+    PathBlock path;
+    size_t used;
+  } cases[] = {
+      {"no path", PathBlock{}, 2054 + 3},
+      {"line", Line(), 2054 + 3 + 2 * 38},
+      {"square with its frame", Square(), 2054 + 269},
+      {"lasso region with its frame", lasso, 2054 + 269},
+      {"255 segments", Longest(), 11747},
+  };
+  ObjectRecord held;
+  held.path = Longest();
+  held.path.frame.rotation = 45;
+  for (const auto& c : cases) {
+    ObjectRecord object;
+    object.fillType = 1;
+    object.fill[511] = 0x22;  // beyond the used size of its type, kept all the same
+    object.effect[1023] = 0x33;
+    object.path = c.path;
+    const auto bytes = Bytes([&](plat::RecordWriter& w) { WriteObjectRecord(w, object); });
+    ASSERT_EQ(UsedRecordBytes(object), c.used) << c.name;
+    EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<long>(c.used), bytes.end(), [](uint8_t b) { return b == 0; }))
+        << c.name << ": only zeros follow";
+    ObjectRecord read = held;
+    EXPECT_FALSE(ReadObjectRecord(bytes.data(), c.used - 1, read)) << c.name << ": cut before its path's end";
+    EXPECT_TRUE(SameObject(read, held)) << c.name << ": untouched";
+    ASSERT_TRUE(ReadObjectRecord(bytes.data(), c.used, read)) << c.name;
+    EXPECT_TRUE(SameObject(read, object)) << c.name;
+    EXPECT_EQ(read.path.segments, object.path.segments) << c.name << ": the slots beyond the count are zeros";
+    EXPECT_EQ(read.path.frame, object.path.frame) << c.name;
+  }
 }
 
 TEST(UsedBlockSize, TableOfEveryFamily) {

@@ -151,8 +151,10 @@ TEST_F(CanvasTest, ObjectsKnownToLieOffTheCanvasAreNotReadAndThePictureIsTheSame
   RepaintCanvas(state());
   session.pumpUntilIdle();
   const Picture culled = window(state().windows.canvas);
-  EXPECT_EQ(state().doc.work.bytesRead - before, 1u * kObjectRecordBytes)
-      << "of the four objects in the work file only the one that shows was read";
+  const uint64_t read = state().doc.work.bytesRead - before;
+  ObjectRecord shown;  // the closed path at the page's bottom right
+  ASSERT_TRUE(ReadWorkObject(state().doc.work, 4, shown));
+  EXPECT_EQ(read, UsedRecordBytes(shown)) << "of the four objects in the work file only the one that shows was read";
   // Every box forgotten: each object read and drawn, clipped to the canvas.
   for (ReachEntry& entry : state().reach) entry.bounded = false;
   RepaintCanvas(state());
