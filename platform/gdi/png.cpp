@@ -108,12 +108,11 @@ struct BandWriter {
   std::vector<Bytef> row, repeated;  // a filtered row; the filtered row of a repeat
   uLong repeatedAdler = 1;
 
-  explicit BandWriter(const Surface& s)
-      : ready(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK),
-        row(1 + 3 * static_cast<size_t>(s.width)),
-        repeated(row.size(), 0) {
+  // The deflater is made last: nothing may throw once it holds memory.
+  explicit BandWriter(const Surface& s) : row(1 + 3 * static_cast<size_t>(s.width)), repeated(row.size(), 0) {
     repeated[0] = kUpFilter;
     repeatedAdler = adler32(1, repeated.data(), static_cast<uInt>(repeated.size()));
+    ready = deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK;
   }
   ~BandWriter() {
     if (ready) deflateEnd(&z);

@@ -256,6 +256,12 @@ TEST(CommandLine, OptionsAnExportDoesNotTakeAreRefused) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kQtLinkedAtStart = true;  // see editor/CMakeLists.txt
+#else
+constexpr bool kQtLinkedAtStart = false;
+#endif
+
 // What the dynamic loader maps for the program, as ldd lists it.
 std::string LoadedLibraries(const std::string& program, const std::string& env = "") {
   std::string listed;
@@ -270,6 +276,7 @@ std::string LoadedLibraries(const std::string& program, const std::string& env =
 // The exports start without the window system's toolkit and the print service's
 // library: the editor's window and printing load them when they need them.
 TEST(CommandLine, TheExportsStartWithoutQtOrThePrintServicesLibrary) {
+  if (kQtLinkedAtStart) GTEST_SKIP() << "sanitizer builds load the Qt backend at start";
   const std::string libraries = LoadedLibraries(GLYPHWIN_PATH);
   ASSERT_NE(libraries.find("libplatform.so"), std::string::npos) << libraries;
   EXPECT_EQ(libraries.find("libQt6"), std::string::npos) << libraries;
@@ -280,6 +287,7 @@ TEST(CommandLine, TheExportsStartWithoutQtOrThePrintServicesLibrary) {
 // Without the Qt backend's library beside the platform's, the exports still run and the
 // editor says what is missing instead of starting without a window.
 TEST(CommandLine, WithoutTheQtBackendTheExportsRunAndTheEditorSaysWhy) {
+  if (kQtLinkedAtStart) GTEST_SKIP() << "sanitizer builds load the Qt backend at start";
   testing_support::TempFolder folder;
   for (const char* library : {PLATFORM_LIBRARY, VXCORE_LIBRARY})
     std::filesystem::copy_file(library, folder.file(std::filesystem::path(library).filename()));
