@@ -154,7 +154,9 @@ TEST_F(CanvasTest, ObjectsKnownToLieOffTheCanvasAreNotReadAndThePictureIsTheSame
   const uint64_t read = state().doc.work.bytesRead - before;
   ObjectRecord shown;  // the closed path at the page's bottom right
   ASSERT_TRUE(ReadWorkObject(state().doc.work, 4, shown));
-  EXPECT_EQ(read, UsedRecordBytes(shown)) << "of the four objects in the work file only the one that shows was read";
+  // A record is read up to its last byte that is not zero, within its last segment.
+  EXPECT_LE(read, UsedRecordBytes(shown)) << "of the four objects in the work file only the one that shows was read";
+  EXPECT_GT(read, UsedRecordBytes(shown) - kPathSegmentBytes);
   // Every box forgotten: each object read and drawn, clipped to the canvas.
   for (ReachEntry& entry : state().reach) entry.bounded = false;
   RepaintCanvas(state());
