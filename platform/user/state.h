@@ -155,6 +155,8 @@ void ForgetInvalid(HWND window);
 void NoteKeyMessage(const MSG& message);
 void InputWindowDestroyed(HWND window);
 void ResetInput();
+// Releases the capture and sends WM_CANCELMODE to the window that held it.
+void TakeCaptureAway();
 // A screen point moved into the ClipCursor rectangle.
 POINT ClampToClip(POINT screen);
 // The IDC_ value of a system cursor, 0 for a module's own.
