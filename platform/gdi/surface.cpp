@@ -43,7 +43,7 @@ void Surface::fill(COLORREF c) {
 
 bool Surface::resize(int32_t newWidth, int32_t newHeight, COLORREF c) {
   if (!SizeFits(newWidth, newHeight)) return false;
-  std::vector<Pixel> next;
+  PixelStore next;
   try {
     next.assign(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight),
                 PixelFromColor(NearestColor(depth, c)));
