@@ -75,6 +75,20 @@ const DialogItemTemplate kAboutItems[] = {
     {IDOK, "BUTTON", "&OK", kDefault, 70, 54, 40, 14},
 };
 
+// ---- Imported graphic ----------------------------------------------------------------
+
+const DialogItemTemplate kImportInfoItems[] = {
+    {90, "STATIC", "File Type:", kLabel, 10, 8, 70, 8},
+    {import_info::kFileType, "STATIC", "", kLabel | SS_NOPREFIX, 84, 8, 110, 8},
+    {91, "STATIC", "Horizontal Size:", kLabel, 10, 20, 70, 8},
+    {import_info::kHorizontalSize, "STATIC", "", kLabel | SS_NOPREFIX, 84, 20, 110, 8},
+    {92, "STATIC", "Vertical Size:", kLabel, 10, 32, 70, 8},
+    {import_info::kVerticalSize, "STATIC", "", kLabel | SS_NOPREFIX, 84, 32, 110, 8},
+    {93, "STATIC", "Number Of Colors:", kLabel, 10, 44, 70, 8},
+    {import_info::kColors, "STATIC", "", kLabel | SS_NOPREFIX, 84, 44, 110, 8},
+    {IDOK, "BUTTON", "&OK", kDefault, 80, 60, 40, 14},
+};
+
 // ---- Other Size --------------------------------------------------------------------
 
 const DialogItemTemplate kViewItems[] = {
@@ -238,6 +252,7 @@ const DialogTemplate kTemplates[] = {
     Dialog("EDIT32STRING", "", 160, 54, kEditStringItems),
     Dialog("ABOUT", "About Glyphora", 180, 76, kAboutItems),
     Dialog("VIEW", "Other Size", 160, 66, kViewItems),
+    Dialog(kImportInfoTemplate, "Imported Graphic - Information", 200, 80, kImportInfoItems),
     Dialog("PAGESETUP", "Page Setup", 368, 160, kPageSetupItems),
     Dialog(kDpiColorTemplate, "Export Windows Bitmap", 186, 80, kDpiColorItems),
     Dialog(color_list::kEditorTemplate, "Custom Color Creator", 200, 98, kColorEditorItems),

@@ -25,6 +25,15 @@ constexpr int kStringEdit = 101;
 // ABOUT.
 constexpr int kAboutVersion = 102;
 
+// IMPORTINFO.
+constexpr const char* kImportInfoTemplate = "IMPORTINFO";
+namespace import_info {
+constexpr int kFileType = 101;
+constexpr int kHorizontalSize = 102;
+constexpr int kVerticalSize = 103;
+constexpr int kColors = 104;
+}  // namespace import_info
+
 // PAGESETUP.
 namespace page {
 constexpr int kSizeCombo = 100;
