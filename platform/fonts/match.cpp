@@ -64,6 +64,16 @@ const FontCatalogEntry* ClosestFamilyMember(const char* family, int weight, bool
   return best;
 }
 
+const FontCatalogEntry* CatalogFontOfPattern(const FcPattern* font) {
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+  FcPatternGetInteger(font, FC_INDEX, 0, &index);
+  return CatalogFontOfFile(reinterpret_cast<const char*>(file), index);
+}
+
+// fontconfig's best font when the catalog holds it (the usual case, and cheaper than
+// sorting every font), else its first candidate that the catalog holds.
 const FontCatalogEntry* FontconfigChoice(const char* family, int weight, bool italic) {
   FcConfig* config = FontCatalogConfig();
   if (!config) return nullptr;
@@ -71,17 +81,14 @@ const FontCatalogEntry* FontconfigChoice(const char* family, int weight, bool it
   FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
+  const std::unique_ptr<FcPattern, FcPatternDeleter> best(FcFontMatch(config, pattern.get(), &result));
+  if (best)
+    if (const FontCatalogEntry* entry = CatalogFontOfPattern(best.get())) return entry;
   const std::unique_ptr<FcFontSet, FcFontSetDeleter> sorted(
       FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
   if (!sorted) return nullptr;
-  for (int i = 0; i < sorted->nfont; ++i) {
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-    FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
-    if (const FontCatalogEntry* entry = CatalogFontOfFile(reinterpret_cast<const char*>(file), index))
-      return entry;
-  }
+  for (int i = 0; i < sorted->nfont; ++i)
+    if (const FontCatalogEntry* entry = CatalogFontOfPattern(sorted->fonts[i])) return entry;
   return nullptr;
 }
 

@@ -41,7 +41,7 @@ int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
 
 Glyph RenderGlyph(FT_Face face, char32_t c) {
   Glyph glyph;
-  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return glyph;
+  if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) return glyph;
   const FT_GlyphSlot slot = face->glyph;
   glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
   const FT_Bitmap& bitmap = slot->bitmap;

@@ -1,6 +1,6 @@
 // Text that the views draw themselves (the menu bar), without the toolkit's font
 // database: fontconfig's sans-serif catalog font at a pixel size, its characters
-// rendered by FreeType with light hinting and blended into 32-bit pixels.
+// rendered by FreeType with the font's own hinting and blended into 32-bit pixels.
 #pragma once
 
 #include <cstdint>

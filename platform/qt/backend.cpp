@@ -19,7 +19,6 @@
 #include "plat/gdi.h"
 #include "plat/user.h"
 #include "qt_backend.h"
-#include "style.h"
 #include "view/backend.h"
 #include "view/view_api.h"
 #include "print_qt.h"
@@ -217,7 +216,6 @@ bool StartBackend(int& argc, char** argv) {
   State& state = TheState();
   if (!QApplication::instance()) state.ownApplication = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  InstallViewStyle();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     SetScreenProfile(MakeDisplayProfile(screen->geometry().width(), screen->geometry().height(),
                                         static_cast<int>(screen->logicalDotsPerInch() + 0.5), 24));

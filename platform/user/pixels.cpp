@@ -133,14 +133,20 @@ void DrawImage(HDC dc, int x, int y, const IconImage& image) {
   const RECT clip = gdi::EffectiveClip(*context);
   const int left = x + context->origin.x;
   const int top = y + context->origin.y;
-  for (int row = 0; row < image.height; ++row)
-    for (int col = 0; col < image.width; ++col) {
-      const int px = left + col;
-      const int py = top + row;
-      const uint32_t argb = image.pixels[row * image.width + col];
-      if (px < clip.left || py < clip.top || px >= clip.right || py >= clip.bottom || (argb >> 24) < 0x80) continue;
-      s.row(py)[px] = PixelFromColor(NearestColor(s.depth, ColorFromPixel(argb & 0xFFFFFF)));
+  const int firstRow = std::max(0, clip.top - top);
+  const int endRow = std::min(image.height, clip.bottom - top);
+  const int firstCol = std::max(0, clip.left - left);
+  const int endCol = std::min(image.width, clip.right - left);
+  for (int row = firstRow; row < endRow; ++row) {
+    const uint32_t* source = image.pixels + row * image.width;
+    Pixel* target = s.row(top + row);
+    for (int col = firstCol; col < endCol; ++col) {
+      const uint32_t argb = source[col];
+      if ((argb >> 24) < 0x80) continue;
+      const Pixel rgb = argb & 0xFFFFFF;  // 0x00RRGGBB, a pixel as it is at 24 bits
+      target[left + col] = s.depth == 24 ? rgb : PixelFromColor(NearestColor(s.depth, ColorFromPixel(rgb)));
     }
+  }
   s.markDirty(RECT{left, top, left + image.width, top + image.height});
 }
 

@@ -10,10 +10,12 @@ namespace {
 
 constexpr int kSide = 32;
 
-uint32_t ColourOf(char letter) {
-  for (int i = 0; i < kIconPaletteSize; ++i)
-    if (kIconPalette[i].letter == letter) return kIconPalette[i].argb;
-  return 0;
+// The palette by letter; letters it lacks are transparent.
+std::array<uint32_t, 256> ColoursByLetter() {
+  std::array<uint32_t, 256> colours{};
+  for (int i = kIconPaletteSize - 1; i >= 0; --i)
+    colours[static_cast<unsigned char>(kIconPalette[i].letter)] = kIconPalette[i].argb;
+  return colours;
 }
 
 struct Decoded {
@@ -22,13 +24,15 @@ struct Decoded {
 };
 
 Decoded Decode(const IconArt* art, int count) {
+  static const std::array<uint32_t, 256> colours = ColoursByLetter();
   Decoded d;
   d.pixels.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     std::vector<uint32_t>& px = d.pixels[static_cast<size_t>(i)];
     px.resize(kSide * kSide);
     for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) px[static_cast<size_t>(y * kSide + x)] = ColourOf(art[i].rows[y][x]);
+      for (int x = 0; x < kSide; ++x)
+        px[static_cast<size_t>(y * kSide + x)] = colours[static_cast<unsigned char>(art[i].rows[y][x])];
     d.images.push_back(plat::IconImage{art[i].name, kSide, kSide, art[i].hotX, art[i].hotY, px.data()});
   }
   return d;
