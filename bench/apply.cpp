@@ -1,12 +1,14 @@
 // A type bar step in APPLY, its full response (the type's defaults, the family's preview
 // and the effect preview repainted through the dialog's messages) for every stroke,
 // fill and effect type, beside the engine painting the same samples straight into a
-// bitmap of the preview's size. Both sides must have painted the same number of dark
-// pixels in the family's preview, checked outside the timed loops. The closing figure
-// is the worst type's time as a ratio to the direct painting.
+// bitmap of the preview's size, the two taking turns in one loop. Both sides must have
+// painted the same number of dark pixels in the family's preview, checked outside the
+// timed loop. The closing figure is the worst type's step time as a ratio to the direct
+// painting.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -164,26 +166,46 @@ void StartCase(const TypeCase& c) {
   StepOnto(c);
 }
 
-void Ours(benchmark::State& state, TypeCase c) {
-  StartCase(c);
-  bench::Require(CodeOf(g_bench->doc.object, c.family) == c.code, Label(c) + ": the step did not choose the type");
-  for (auto _ : state) StepOnto(c);
-  state.SetItemsProcessed(state.iterations());
-}
-
-void Direct(benchmark::State& state, TypeCase c) {
-  StartCase(c);
-  MemoryBitmap family(HDC{}, kPreviewPixels, kPreviewPixels), effect(HDC{}, kPreviewPixels, kPreviewPixels);
-  bench::Require(family.ok() && effect.ok(), "no bitmap for the direct painting");
-  const int16_t ctx = g_bench->apply.ctx;
-  PaintDirect(c, ctx, family, effect);
+// The dark pixels of the preview and of the direct painting must agree.
+void RequireSamePainting(const TypeCase& c, const MemoryBitmap& family, const MemoryBitmap& effect) {
   const int direct = DarkPixels(c.family == Family::kEffect ? effect : family);
   const int shown = DarkPixels(GetDlgItem(g_bench->dialog, PreviewOf(c.family)));
   bench::Require(direct == shown && (shown > 0 || DrawsNothingByDefault(c)),
                  Label(c) + ": the preview shows " + std::to_string(shown) + " dark pixels, the direct painting " +
                      std::to_string(direct));
-  for (auto _ : state) PaintDirect(c, ctx, family, effect);
-  state.SetItemsProcessed(state.iterations());
+}
+
+using Clock = std::chrono::steady_clock;
+constexpr int kTurn = 32;
+
+double Nanoseconds(Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+
+// The step and the direct painting take turns, kTurn of each at a time, so that load
+// elsewhere on the machine weighs on both alike while each keeps its caches warm. An
+// iteration is one turn of the steps; the counters give each side's time for one and
+// the step's over the direct painting's.
+void StepBesideDirect(benchmark::State& state, TypeCase c) {
+  StartCase(c);
+  bench::Require(CodeOf(g_bench->doc.object, c.family) == c.code, Label(c) + ": the step did not choose the type");
+  MemoryBitmap family(HDC{}, kPreviewPixels, kPreviewPixels), effect(HDC{}, kPreviewPixels, kPreviewPixels);
+  bench::Require(family.ok() && effect.ok(), "no bitmap for the direct painting");
+  const int16_t ctx = g_bench->apply.ctx;
+  PaintDirect(c, ctx, family, effect);
+  RequireSamePainting(c, family, effect);
+  Clock::duration stepped{}, painted{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kTurn; ++i) StepOnto(c);
+    const Clock::time_point between = Clock::now();
+    for (int i = 0; i < kTurn; ++i) PaintDirect(c, ctx, family, effect);
+    stepped += between - start;
+    painted += Clock::now() - between;
+    state.SetIterationTime(std::chrono::duration<double>(between - start).count());
+  }
+  const double steps = static_cast<double>(state.iterations()) * kTurn;
+  state.counters["step_ns"] = Nanoseconds(stepped) / steps;
+  state.counters["direct_ns"] = Nanoseconds(painted) / steps;
+  state.counters["ratio"] = Nanoseconds(stepped) / Nanoseconds(painted);
 }
 
 }  // namespace
@@ -205,12 +227,10 @@ int main(int argc, char** argv) {
   InstallPreviews(HWND{}, install);
   bench::Require(!NeedsInstallation(b.apply.folders), "the None images were not installed");
 
-  std::vector<std::pair<std::string, std::string>> pairs;
+  std::vector<std::string> names;
   for (const TypeCase& c : AllTypes()) {
-    const std::string ours = "apply step/" + Label(c), direct = "direct painting/" + Label(c);
-    benchmark::RegisterBenchmark(ours.c_str(), Ours, c);
-    benchmark::RegisterBenchmark(direct.c_str(), Direct, c);
-    pairs.emplace_back(ours, direct);
+    names.push_back("apply step/" + Label(c));
+    benchmark::RegisterBenchmark(names.back().c_str(), StepBesideDirect, c)->UseManualTime();
   }
   bench::RecordingReporter reporter;
   bool ran = false;
@@ -224,10 +244,9 @@ int main(int argc, char** argv) {
   RunApplyDialog(HWND{}, b.apply);
   EndDocument(b.doc);
   if (!ran) return 1;
-  // Ours over direct is a time ratio of rates inverted: direct rate over ours.
   std::vector<double> ratios;
-  for (const auto& [ours, direct] : pairs)
-    if (reporter.rate(ours) > 0) ratios.push_back(reporter.rate(direct) / reporter.rate(ours));
+  for (const std::string& name : names)
+    if (const double ratio = reporter.counter(name + "/manual_time", "ratio"); ratio > 0) ratios.push_back(ratio);
   const double worst = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
   std::printf("apply: %.2f x direct painting\n", worst);
   return 0;

@@ -67,6 +67,8 @@ Run Start(const std::filesystem::path& program) {
 
 void Measure(benchmark::State& state, const char* name) {
   const std::filesystem::path program = Beside(name);
+  // Untimed: glyphwin's first start installs its preview images, which later starts find.
+  bench::Require(Start(program).ok, std::string(name) + " did not start, idle and end with 0");
   double idle = 0, exit = 0;
   for (auto _ : state) {
     const Run run = Start(program);

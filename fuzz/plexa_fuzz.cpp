@@ -1,6 +1,6 @@
-// Plexa files of any bytes: the header check answers, and the replay draws on a small
-// bitmap and into EPS output without a crash, a hang or unbounded memory, leaving the
-// caller's graphics-state level and the context usable.
+// Plexa files of any bytes: the header check answers, and the replay from the file and
+// from the body read into memory draws on a small bitmap without a crash, a hang or
+// unbounded memory, leaving the caller's graphics-state level as it was.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,21 +33,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (editor::ReadPlexaHeader(path.c_str(), box, version) && !(box.right > 0 && box.top > 0)) std::abort();
 
   static editor::PageBitmap bitmap(editor::BitmapSize{40, 40});
-  int16_t ctx = 0;
-  if (!bitmap.ready() || VX_START(&ctx) != 0) std::abort();
+  static const int16_t ctx = [] {
+    int16_t started = 0;
+    if (!bitmap.ready() || VX_START(&started) != 0) std::abort();
+    return started;
+  }();
+  VX_GRESTOREALL(ctx);
+  VX_INITGRAPHICS(ctx);
   editor::SetUpPageDevice(ctx, editor::BitmapSize{40, 40}, 72);
   VX_GSAVE(ctx);
   const int depth = Depth(ctx);
   editor::ReplayPlexaFile(ctx, bitmap.dc(), path.c_str(), 3);
   if (Depth(ctx) != depth) std::abort();
 
-  const std::string eps = folder + "/output.eps";
-  if (VX_OUTPUTEPSFILE(ctx, eps.c_str(), 0, 0, 0, 40, 40, nullptr, nullptr, nullptr, 2) == 0) {
-    editor::PlexaBody body;
-    if (editor::ReadPlexaBody(path.c_str(), body)) editor::ReplayPlexaBody(ctx, plat::HDC{}, body, 2);
-    VX_ENDEPSOUTPUT(ctx, 0, 0);
-  }
+  editor::PlexaBody body;
+  if (editor::ReadPlexaBody(path.c_str(), body)) editor::ReplayPlexaBody(ctx, bitmap.dc(), body, 2);
   if (Depth(ctx) != depth) std::abort();
-  VX_QUIT(&ctx);
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "apply/settings_host.h"
 #include "document/undo.h"
+#include "framework/busy_cursor.h"
+#include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "plat/gdi.h"
 #include "render/handlers.h"
@@ -247,6 +249,8 @@ BarStep StepTypeBar(WORD code, int position, int thumb, int lo, int hi, int curr
 int RunApplyDialog(HWND owner, ApplySession& session) {
   DocumentState& doc = *session.doc;
   session.previewsEnabled = true;
+  // The previews set the shared engine up for themselves: the canvas is painted afresh.
+  const DialogGuard guard(DialogGuard::kRepaintAfter);
   StoreObject(doc, doc.current);
   const ObjectRecord before = doc.object;
   RegisterPreviewClasses(EditorModule());
@@ -269,12 +273,11 @@ int RunApplyDialog(HWND owner, ApplySession& session) {
 
 LRESULT PreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
-  SetCursor(LoadCursor(HINSTANCE{}, IDC_WAIT));
+  const BusyCursor busy;
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window, &ps);
   if (ApplySession* session = SessionOf(GetParent(window))) PaintPreview(window, dc, *session);
   EndPaint(window, &ps);
-  SetCursor(LoadCursor(HINSTANCE{}, IDC_ARROW));
   return 0;
 }
 

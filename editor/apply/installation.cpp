@@ -7,6 +7,7 @@
 
 #include "editor/shell/settings.h"
 #include "framework/block_fields.h"
+#include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "plat/directories.h"
 #include "plat/gdi.h"
@@ -47,7 +48,12 @@ struct InstallRun {
   bool started = false;
   size_t pass = 0;
   int code = 0;
+  bool done = false;
+  bool held = false;  // once done, stays up until clicked
 };
+
+// For screenshots: with GLYPHORA_HOLD_INSTALL set the dialog, once done, waits for a click.
+bool HoldForScreenshot() { return std::getenv("GLYPHORA_HOLD_INSTALL") != nullptr; }
 
 struct FamilyPass {
   Family family;
@@ -164,7 +170,13 @@ void DrawNextSample(HWND dialog, InstallRun& run) {
     return;
   }
   SetCursor(LoadCursor(HINSTANCE{}, IDC_ARROW));
-  EndDialog(dialog, 1);
+  run.done = true;
+  if (!run.held) EndDialog(dialog, 1);
+}
+
+void Clicked(HWND dialog, InstallRun& run) {
+  run.held = false;
+  if (run.done) EndDialog(dialog, 1);
 }
 
 BOOL InstallProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
@@ -176,6 +188,7 @@ BOOL InstallProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
   if (!run) return FALSE;
   if (message == WM_PAINT && !run->started) StartInstallation(dialog, *run);
   if (message == kDrawNextSample) DrawNextSample(dialog, *run);
+  if (message == WM_LBUTTONDOWN && run->held) Clicked(dialog, *run);
   return FALSE;
 }
 
@@ -230,6 +243,8 @@ bool InstallPreviews(HWND owner, const InstallSession& session) {
   if (needed) {
     MakeDataFolder(session.folders);
     InstallRun run{&session, {}};
+    run.held = HoldForScreenshot();
+    const DialogGuard guard(DialogGuard::kRepaintAfter);
     DialogBoxParam(EditorModule(), resources::kInstallTemplate, owner, InstallProc, reinterpret_cast<LPARAM>(&run));
     WriteDisplayNote(CurrentDisplay());
   }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "effects/effect_header.h"
 #include "framework/editor_module.h"
@@ -108,21 +109,22 @@ void DrawEffectSample(const RenderTarget& target, SampleExtent extent, const Obj
   if (!render) return;
   const int16_t ctx = target.ctx;
   EffectBlock effect = object.effect;
-  PathBlock path = object.path;
+  EffectRun run;
+  run.path = &object.path;
+  std::optional<PathBlock> box;  // made only when drawn: a path block is large
   if (IsBoxEffect(object.effectType)) {
-    path = SampleBox(object.path, extent);
-    BuildEnginePath(ctx, path);
+    box = SampleBox(object.path, extent);
+    BuildEnginePath(ctx, *box);
+    run.path = &*box;
   } else {
     WriteText(effect, effect_field::kText, "H");
     VX_NEWPATH(ctx);
     VX_MOVETO(ctx, kSampleInset, kSampleInset);
     VX_LINETO(ctx, extent.x - kSampleInset, kSampleInset);
   }
-  EffectRun run;
   run.target = target;
   run.target.printing = true;
   run.effect = effect;
-  run.path = &path;
   run.fill = RendererOf(FillHandlers, object.fillType);
   run.fillBlock = object.fill;
   run.stroke = RendererOf(StrokeHandlers, object.strokeType);

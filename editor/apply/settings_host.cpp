@@ -106,6 +106,7 @@ void RunItem(HWND host, HostRequest& request, const SettingItem& item) {
     case SettingKind::Type: RunTypeBox(host, request.block); break;
     case SettingKind::ClipOption: EditClipOption(host, item, request.block); break;
     case SettingKind::Real: EditReal(host, item, request.block); break;
+    case SettingKind::Action: item.action(host, request.block); break;
     case SettingKind::Direction:
       WriteWord(request.block, item.field, item.value);
       if (request.popup) CheckDirection(request.popup, menu, item.value);
@@ -136,6 +137,9 @@ HMENU BuildSettingsPopup(const SettingsMenu& menu, ConstBlockBytes block) {
     AppendMenu(directions, MF_STRING, item.command, item.text);
   }
   CheckDirection(popup, menu, CurrentDirection(menu, block));
+  for (const SettingItem& item : menu.items)
+    if (item.kind == SettingKind::Action && item.checked)
+      CheckMenuItem(popup, item.command, MF_BYCOMMAND | (item.checked(block) ? MF_CHECKED : MF_UNCHECKED));
   return popup;
 }
 

@@ -18,7 +18,8 @@ namespace editor {
 void SetCustomColorHook(LoadColorProc proc, intptr_t data);
 
 // The pop-up of a menu with a name: its items in order, the direction items in a
-// "Direction" sub-menu where the first of them stands, the block's direction checked.
+// "Direction" sub-menu where the first of them stands, the block's direction and the
+// action items whose test holds checked.
 plat::HMENU BuildSettingsPopup(const SettingsMenu& menu, ConstBlockBytes block);
 
 // Runs the type's settings on the block: the pop-up at the top-right corner of

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/block_sizes.h"
+
 namespace editor {
 
 namespace {
@@ -23,7 +25,18 @@ Point ReadPoint(plat::RecordReader& in) {
 
 size_t SegmentOffset(int i) { return 3 + static_cast<size_t>(i - 1) * kPathSegmentBytes; }
 
-constexpr size_t kRecordPathOffset = kObjectRecordBytes - kPathBlockBytes;
+constexpr size_t kTypeCodeBytes = 6;
+
+// The used part of each block: the used size of its type.
+struct UsedParts {
+  size_t stroke, fill, effect;
+  size_t total() const { return stroke + fill + effect; }
+};
+
+UsedParts UsedPartsOf(uint16_t strokeType, uint16_t fillType, uint16_t effectType) {
+  return {UsedBlockSize(BlockFamily::kStroke, strokeType), UsedBlockSize(BlockFamily::kFill, fillType),
+          UsedBlockSize(BlockFamily::kEffect, effectType)};
+}
 
 size_t UsedPathBytes(uint8_t kind, uint16_t count) {
   if (PathBlock::HasFrame(kind, count)) return kBoxFrameOffset + kBoxFrameBytes;
@@ -138,30 +151,46 @@ bool ReadPathBlock(const uint8_t* data, size_t size, PathBlock& path) {
 }
 
 void WriteObjectRecord(plat::RecordWriter& out, const ObjectRecord& object) {
+  const UsedParts used = UsedPartsOf(object.strokeType, object.fillType, object.effectType);
   out.u16(object.strokeType);
   out.u16(object.fillType);
   out.u16(object.effectType);
-  out.bytes(object.stroke.data(), object.stroke.size());
-  out.bytes(object.fill.data(), object.fill.size());
-  out.bytes(object.effect.data(), object.effect.size());
-  WritePathBlock(out, object.path);
+  out.bytes(object.stroke.data(), used.stroke);
+  out.bytes(object.fill.data(), used.fill);
+  out.bytes(object.effect.data(), used.effect);
+  WriteUsedPath(out, object.path);
+  out.bytes(object.stroke.data() + used.stroke, object.stroke.size() - used.stroke);
+  out.bytes(object.fill.data() + used.fill, object.fill.size() - used.fill);
+  out.bytes(object.effect.data() + used.effect, object.effect.size() - used.effect);
+  out.zeros(kPathBlockBytes - UsedPathBytes(object.path));
 }
 
-size_t UsedRecordBytes(const ObjectRecord& object) { return kRecordPathOffset + UsedPathBytes(object.path); }
+size_t UsedRecordBytes(const ObjectRecord& object) {
+  const UsedParts used = UsedPartsOf(object.strokeType, object.fillType, object.effectType);
+  return kTypeCodeBytes + used.total() + UsedPathBytes(object.path);
+}
 
 bool ReadObjectRecord(const uint8_t* data, size_t size, ObjectRecord& object) {
-  if (size < kRecordPathOffset) return false;
-  const uint8_t* path = data + kRecordPathOffset;
-  const size_t pathSize = std::min(size - kRecordPathOffset, kPathBlockBytes);
+  if (size < kObjectRecordBytes) return false;
+  plat::RecordReader in(data, size);
+  const uint16_t strokeType = in.u16();
+  const uint16_t fillType = in.u16();
+  const uint16_t effectType = in.u16();
+  const UsedParts used = UsedPartsOf(strokeType, fillType, effectType);
+  const uint8_t* path = data + kTypeCodeBytes + used.total();
+  const size_t pathSize = kPathBlockBytes;
   if (!PathBlockFits(path, pathSize)) return false;
-  plat::RecordReader in(data, kRecordPathOffset);
-  object.strokeType = in.u16();
-  object.fillType = in.u16();
-  object.effectType = in.u16();
-  in.bytes(object.stroke.data(), object.stroke.size());
-  in.bytes(object.fill.data(), object.fill.size());
-  in.bytes(object.effect.data(), object.effect.size());
+  object.strokeType = strokeType;
+  object.fillType = fillType;
+  object.effectType = effectType;
+  in.bytes(object.stroke.data(), used.stroke);
+  in.bytes(object.fill.data(), used.fill);
+  in.bytes(object.effect.data(), used.effect);
   DecodePathBlock(path, pathSize, object.path);
+  in.skip(UsedPathBytes(object.path));
+  in.bytes(object.stroke.data() + used.stroke, object.stroke.size() - used.stroke);
+  in.bytes(object.fill.data() + used.fill, object.fill.size() - used.fill);
+  in.bytes(object.effect.data() + used.effect, object.effect.size() - used.effect);
   return true;
 }
 

@@ -141,13 +141,14 @@ void WriteUsedPath(plat::RecordWriter& out, const PathBlock& path);
 // or a block too short for its count. The segments beyond the count read as zeros.
 bool ReadPathBlock(const uint8_t* data, size_t size, PathBlock& path);
 
-// The 11,747-byte record.
+// The 11,747-byte record of the work file. Its meaningful bytes lie at its start: the
+// three type codes, the used part of each block (the used size of its type) and the
+// path's used prefix; then the rest of each block, then zeros.
 void WriteObjectRecord(plat::RecordWriter& out, const ObjectRecord& object);
-// The record up to its path's end: the three blocks whole and the path's used prefix.
-// The bytes after it are zeros.
+// The leading bytes that hold the type codes, the used parts and the path.
 size_t UsedRecordBytes(const ObjectRecord& object);
-// Reads a whole record or its used prefix (size bytes); false when it is cut short of
-// that. The object is untouched on failure.
+// False for fewer than 11,747 bytes or a path count above 255; the object is untouched
+// then.
 bool ReadObjectRecord(const uint8_t* data, size_t size, ObjectRecord& object);
 
 void WriteDocumentHeader(plat::RecordWriter& out, const DocumentHeader& header);

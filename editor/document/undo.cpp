@@ -1,5 +1,6 @@
 #include "document/undo.h"
 
+#include "document/lasso_list.h"
 #include "document/selection.h"
 
 namespace editor {
@@ -57,6 +58,8 @@ bool UndoRecordedKind(DocumentState& doc) {
   const UndoRecord& record = doc.undo;
   switch (record.kind) {
     case kUndoPath:
+      if (!RestoreObject(doc)) return false;
+      return !doc.lasso.pending || MoveLassoedPoints(doc, -doc.lasso.dx, -doc.lasso.dy);
     case kUndoAttributes:
       return RestoreObject(doc);
     case kUndoStacking:

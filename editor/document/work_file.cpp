@@ -16,13 +16,21 @@ bool SeekToSlot(WorkFile& work, uint32_t slot) {
   return work.routines->seek(work.temp.file, offset, plat::FILE_BEGIN) == offset;
 }
 
+// The record's bytes up to the last one that is not zero.
+uint32_t BytesBeforeTrailingZeros(const std::vector<uint8_t>& bytes) {
+  const auto last = std::find_if(bytes.rbegin(), bytes.rend(), [](uint8_t b) { return b != 0; });
+  return static_cast<uint32_t>(bytes.rend() - last);
+}
+
 bool ReadSlot(WorkFile& work, uint32_t slot, ObjectRecord& out) {
   std::array<uint8_t, kObjectRecordBytes> bytes;
-  const uint32_t used = work.slots[slot].usedBytes;
+  const uint32_t taken = work.slots[slot].readBytes;
   if (!SeekToSlot(work, slot)) return false;
-  const int32_t got = work.routines->read(work.temp.file, bytes.data(), used);
+  const int32_t got = work.routines->read(work.temp.file, bytes.data(), taken);
   if (got > 0) work.bytesRead += static_cast<uint64_t>(got);
-  return got == static_cast<int32_t>(used) && ReadObjectRecord(bytes.data(), used, out);
+  if (got != static_cast<int32_t>(taken)) return false;
+  std::fill(bytes.begin() + taken, bytes.end(), uint8_t{0});
+  return ReadObjectRecord(bytes.data(), bytes.size(), out);
 }
 
 // Writes the record into a free slot and answers it, or false.
@@ -42,8 +50,7 @@ bool WriteFreeSlot(WorkFile& work, const ObjectRecord& object, uint32_t& slot) {
     work.slots.emplace_back();
   else
     work.freeSlots.pop_back();
-  work.slots[slot] = SlotEntry{BoundsOfPoints(object.path), ++work.lastStamp,
-                               static_cast<uint32_t>(UsedRecordBytes(object))};
+  work.slots[slot] = SlotEntry{BoundsOfPoints(object.path), ++work.lastStamp, BytesBeforeTrailingZeros(bytes)};
   return true;
 }
 

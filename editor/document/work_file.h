@@ -2,7 +2,7 @@
 //
 // The file is private to the running program, so its layout serves speed: records sit
 // in slots, and an index in memory says which slot holds object i. A record is written
-// whole and read up to its path's end, since only zeros follow. Reordering moves
+// whole and read up to its last byte that is not zero; its meaningful bytes come first. Reordering moves
 // index entries, never records. A record is always written into a free slot and the
 // index points at it only once the write succeeded, so a failed write leaves every
 // object as it was.
@@ -46,7 +46,7 @@ void RemoveTempFile(TempFile& temp);
 struct SlotEntry {
   PointBounds bounds;  // its points
   uint64_t stamp = 0;  // a number no other write into any slot had
-  uint32_t usedBytes = kObjectRecordBytes;  // up to its path's end, what a read takes
+  uint32_t readBytes = kObjectRecordBytes;  // up to its last byte that is not zero
 };
 
 struct WorkFile {

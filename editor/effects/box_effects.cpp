@@ -31,21 +31,29 @@ bool IsDrawableBox(const PathBlock& path) {
          path.frame.height > 0;
 }
 
-void ApplyUnitBox(int16_t ctx, const BoxFrame& f) {
+void ApplyBoxAxes(int16_t ctx, const BoxFrame& f) {
   VX_TRANSLATE(ctx, f.origin.x, f.origin.y, nullptr);
   VX_ROTATE(ctx, f.rotation, nullptr);
   VX_SKEWX(ctx, f.skewX, nullptr);
   VX_SKEWY(ctx, f.skewY, nullptr);
   VX_SCALE(ctx, f.width, f.height, nullptr);
-  VX_SCALE(ctx, 1 / kUnitBoxSide, 1 / kUnitBoxSide, nullptr);
+}
+
+void ApplyBoxFlips(int16_t ctx, const BoxFrame& f, double side) {
   if (f.flipX < 0) {
-    VX_TRANSLATE(ctx, kUnitBoxSide, 0, nullptr);
+    VX_TRANSLATE(ctx, side, 0, nullptr);
     VX_SCALE(ctx, -1, 1, nullptr);
   }
   if (f.flipY < 0) {
-    VX_TRANSLATE(ctx, 0, kUnitBoxSide, nullptr);
+    VX_TRANSLATE(ctx, 0, side, nullptr);
     VX_SCALE(ctx, 1, -1, nullptr);
   }
+}
+
+void ApplyUnitBox(int16_t ctx, const BoxFrame& f) {
+  ApplyBoxAxes(ctx, f);
+  VX_SCALE(ctx, 1 / kUnitBoxSide, 1 / kUnitBoxSide, nullptr);
+  ApplyBoxFlips(ctx, f, kUnitBoxSide);
 }
 
 bool BeginBoxEffect(TextRun& t) {

@@ -17,6 +17,10 @@ constexpr double kUnitBoxSide = 1000;
 bool IsDrawableBox(const PathBlock& path);
 // CTM := the unit box mapped onto the frame, flips included.
 void ApplyUnitBox(int16_t ctx, const BoxFrame& frame);
+// CTM := the square of side 1 mapped onto the frame, flips left out.
+void ApplyBoxAxes(int16_t ctx, const BoxFrame& frame);
+// Mirrors the square of that side across its middle where the frame is flipped.
+void ApplyBoxFlips(int16_t ctx, const BoxFrame& frame, double side);
 
 // The start of a box effect. False when there is nothing to draw in the box: not a box
 // (the object's stroke alone is drawn), outside the clip rectangle while not printing,

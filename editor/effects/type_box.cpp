@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 #include "effects/effect_header.h"
@@ -68,38 +69,45 @@ void ShowValue(HWND dialog, const BarRow& row, double value) {
   SetDlgItemText(dialog, row.text, TypeValueText(value).c_str());
 }
 
-std::string DialogText(HWND dialog, int id) {
-  char buffer[kTextLimit + 1] = {};
-  GetDlgItemText(dialog, id, buffer, static_cast<int>(sizeof buffer));
-  return buffer;
-}
-
 std::string EngineFontName(int32_t index) {
   char name[256] = {};
   VX_FONTDIRECTORY(index, name, static_cast<int16_t>(sizeof name));
   return name;
 }
 
-void FillFontList(HWND dialog, const TypeBoxState& state) {
+LRESULT FindFont(HWND dialog, int combo, const std::string& font) {
+  return SendDlgItemMessage(dialog, combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(font.c_str()));
+}
+
+}  // namespace
+
+void FillFontCombo(HWND dialog, int combo, const std::string& font, int16_t ctx) {
   const int32_t count = VX_FONTDIRECTORY(0, nullptr, 0);
   for (int32_t i = 1; i <= count; ++i)
-    SendDlgItemMessage(dialog, ids::kFontCombo, CB_ADDSTRING, 0,
-                       reinterpret_cast<LPARAM>(EngineFontName(i).c_str()));
-  std::string chosen = state.params.font;
-  if (SendDlgItemMessage(dialog, ids::kFontCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                         reinterpret_cast<LPARAM>(chosen.c_str())) == CB_ERR) {
+    SendDlgItemMessage(dialog, combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(EngineFontName(i).c_str()));
+  std::string chosen = font;
+  if (FindFont(dialog, combo, chosen) == CB_ERR) {
     char current[256] = {};
-    VX_CURRENTFONT(state.ctx, current, static_cast<int16_t>(sizeof current));
+    VX_CURRENTFONT(ctx, current, static_cast<int16_t>(sizeof current));
     chosen = current;
   }
-  const LRESULT at = SendDlgItemMessage(dialog, ids::kFontCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                        reinterpret_cast<LPARAM>(chosen.c_str()));
-  if (at != CB_ERR) SendDlgItemMessage(dialog, ids::kFontCombo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+  const LRESULT at = FindFont(dialog, combo, chosen);
+  if (at != CB_ERR) SendDlgItemMessage(dialog, combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
 }
+
+std::string DialogItemText(HWND dialog, int id, int limit) {
+  std::string text(static_cast<size_t>(limit) + 1, '\0');
+  GetDlgItemText(dialog, id, text.data(), limit + 1);
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+namespace {
 
 void InitDialog(HWND dialog, TypeBoxState& state) {
   SetProp(dialog, kStateProp, &state);
-  FillFontList(dialog, state);
+  FillFontCombo(dialog, ids::kFontCombo, state.params.font, state.ctx);
   SetDlgItemText(dialog, ids::kTextEdit, state.params.text.c_str());
   SendDlgItemMessage(dialog, ids::kTextEdit, EM_LIMITTEXT, kTextLimit, 0);
   CheckRadioButton(dialog, ids::kHigh, ids::kLow, ids::kLow);
@@ -135,10 +143,10 @@ void FontChosen(HWND dialog, TypeBoxState& state) {
 
 // The values as the value texts show them, one decimal each.
 void Accept(HWND dialog, TypeBoxState& state) {
-  state.params.font = DialogText(dialog, ids::kFontCombo);
-  state.params.text = DialogText(dialog, ids::kTextEdit);
+  state.params.font = DialogItemText(dialog, ids::kFontCombo, kTextLimit);
+  state.params.text = DialogItemText(dialog, ids::kTextEdit, kTextLimit);
   for (const BarRow& row : kBars)
-    ValueOf(state.params.shape, row.which) = std::strtod(DialogText(dialog, row.text).c_str(), nullptr);
+    ValueOf(state.params.shape, row.which) = std::strtod(DialogItemText(dialog, row.text, kTextLimit).c_str(), nullptr);
 }
 
 BOOL TypeBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

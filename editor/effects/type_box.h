@@ -25,6 +25,12 @@ double StepTypeValue(TypeValue which, double value, plat::WORD code, int positio
 // One decimal, no blanks.
 std::string TypeValueText(double value);
 
+// What TYPEBOX shares with the other text dialogs: the font combo filled from the
+// engine's font directory with font (else the context's current font) chosen, an item's
+// text of at most limit characters.
+void FillFontCombo(plat::HWND dialog, int combo, const std::string& font, int16_t ctx);
+std::string DialogItemText(plat::HWND dialog, int id, int limit);
+
 // Runs the dialog on the effect header: 1 and the font, text and four values written
 // back on OK, 2 and the block untouched on Cancel.
 int RunTypeBox(plat::HWND owner, BlockBytes effect);

@@ -29,12 +29,14 @@ bool LeaveDialog(PaintGuard& guard) {
   return true;
 }
 
-DialogGuard::DialogGuard() : guard_(ActivePaintGuard()) {
+DialogGuard::DialogGuard(Leave leave) : guard_(ActivePaintGuard()), leave_(leave) {
   if (guard_) EnterDialog(*guard_);
 }
 
 DialogGuard::~DialogGuard() {
-  if (guard_) LeaveDialog(*guard_);
+  if (!guard_) return;
+  if (leave_ == kRepaintAfter) guard_->owed = true;
+  LeaveDialog(*guard_);
 }
 
 }  // namespace editor

@@ -24,16 +24,20 @@ void EnterDialog(PaintGuard& guard);
 // True when this was the outermost leave and a repaint was owed (then repaint ran).
 bool LeaveDialog(PaintGuard& guard);
 
-// Enters the active guard for its lifetime; nothing when no guard is active.
+// Enters the active guard for its lifetime; nothing when no guard is active. A dialog
+// that draws with the engine the canvas shares leaves with kRepaintAfter: the canvas is
+// repainted once, owed or not, which sets the engine up for it again.
 class DialogGuard {
  public:
-  DialogGuard();
+  enum Leave { kRepaintWhenOwed, kRepaintAfter };
+  explicit DialogGuard(Leave leave = kRepaintWhenOwed);
   ~DialogGuard();
   DialogGuard(const DialogGuard&) = delete;
   DialogGuard& operator=(const DialogGuard&) = delete;
 
  private:
   PaintGuard* guard_;
+  Leave leave_;
 };
 
 }  // namespace editor

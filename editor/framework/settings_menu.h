@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <span>
 
+#include "framework/block_fields.h"
+#include "plat/types.h"
+
 namespace editor {
 
 enum class SettingKind : uint8_t {
@@ -18,7 +21,12 @@ enum class SettingKind : uint8_t {
   Type,         // TYPEBOX on a text effect's header
   ClipOption,   // a byte set to 1 (Clip To Char) or 0 (Clip To String)
   Real,         // a real on REALSCROLLER with its own title and range
+  Action,       // the item's own routine on the block, checked when its test says so
 };
+
+// An Action item's routine, owned by the settings host, and its check-mark test.
+using SettingAction = void (*)(plat::HWND owner, BlockBytes block);
+using SettingCheck = bool (*)(ConstBlockBytes block);
 
 // The range of a Real item; percent shows and edits the value times 100.
 struct RealRange {
@@ -34,6 +42,8 @@ struct SettingItem {
   size_t field;        // byte offset in the block
   uint16_t value = 0;  // Graduations: the largest count; Direction: the code stored
   RealRange range{};   // Real
+  SettingAction action = nullptr;  // Action
+  SettingCheck checked = nullptr;  // Action: null for an item never checked
 };
 
 // After a line width item: nothing, TotalWidth := StrokeWidth (the single stroke, also
@@ -68,6 +78,11 @@ constexpr SettingItem ClipItem(uint16_t command, size_t field) {
 }
 constexpr SettingItem RealItem(uint16_t command, const char* text, size_t field, RealRange range) {
   return {command, text, SettingKind::Real, field, 0, range};
+}
+
+constexpr SettingItem ActionItem(uint16_t command, const char* text, SettingAction action,
+                                 SettingCheck checked = nullptr) {
+  return {command, text, SettingKind::Action, 0, 0, {}, action, checked};
 }
 
 // The items of a menu from groups of items, in order.

@@ -1,5 +1,5 @@
 // The command table and the view commands: zoom presets, the bars and rulers, the
-// ruler units, the view modes, and About.
+// ruler units, the tools and Apply, the view modes, and About.
 #include "editor/shell/commands.h"
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include "document/undo.h"
 #include "editor/interchange/color_list_dialogs.h"
 #include "editor/shell/export_commands.h"
+#include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
 #include "editor/shell/layout.h"
 #include "editor/shell/main_window.h"
@@ -32,8 +33,8 @@ struct CommandRow {
   CommandHandler handler;
 };
 
-// File commands (with the exports), edit commands, zoom and bars, rulers and units, tools, view modes,
-// colour lists, about.
+// File commands (with the exports), edit commands, zoom and bars, rulers and units, tools and
+// Apply, view modes, colour lists, about.
 constexpr CommandRow kCommands[] = {
     {cmd::kNew, cmd::kSaveAs, OnFileCommand},
     {cmd::kExportPlexa, cmd::kExportPlexa, OnExportCommand},
@@ -47,6 +48,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::kToggleToolBar, cmd::kToggleRulers, OnViewCommand},
     {cmd::kInches, cmd::kPicas, OnViewCommand},
     {cmd::kToolArrow, cmd::kToolLasso, OnViewCommand},
+    {cmd::kApply, cmd::kApply, OnViewCommand},
     {cmd::kPathToShapeFile, cmd::kPathToShapeFile, OnExportCommand},
     {cmd::kPathsOnly, cmd::kWysiwyg, OnViewCommand},
     {cmd::kModifyColorList, cmd::kNewColorList, OnColorListCommand},
@@ -112,6 +114,11 @@ BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   }
 }
 
+void ShowAbout(EditorState& s) {
+  const DialogGuard guard;
+  DialogBox(EditorModule(), EditorString(res::kAboutTemplate).c_str(), s.windows.main, AboutProc);
+}
+
 }  // namespace
 
 CommandHandler FindCommand(UINT id) {
@@ -128,10 +135,11 @@ void OnColorListCommand(EditorState& s, UINT id) {
 void OnViewCommand(EditorState& s, UINT id) {
   if (id >= cmd::kZoomFullPage && id <= cmd::kZoomOther) return Zoom(s, id);
   if (id >= cmd::kToolArrow && id <= cmd::kToolLasso) return ChooseTool(s, static_cast<int>(id - cmd::kToolArrow));
+  if (id == cmd::kApply) return ChooseTool(s, kApplyButton);  // the tool bar's Apply clicked
   if (id >= cmd::kToggleToolBar && id <= cmd::kToggleRulers) return Toggle(s, id);
   if (id >= cmd::kInches && id <= cmd::kPicas) return SetUnits(s, id);
   if (id >= cmd::kPathsOnly && id <= cmd::kWysiwyg) return SetViewMode(s, id);
-  if (id == cmd::kAbout) DialogBox(EditorModule(), EditorString(res::kAboutTemplate).c_str(), s.windows.main, AboutProc);
+  if (id == cmd::kAbout) ShowAbout(s);
 }
 
 }  // namespace editor

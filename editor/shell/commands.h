@@ -9,7 +9,8 @@ namespace editor {
 using CommandHandler = void (*)(EditorState& s, plat::UINT id);
 
 // The handler of the first row of the table that covers the id, or null: the rows are
-// tried in order (file, edit, zoom and bars, rulers and units, tools, view modes, colour lists, about).
+// tried in order (file, edit, zoom and bars, rulers and units, tools and Apply, view modes, colour
+// lists, about).
 CommandHandler FindCommand(plat::UINT id);
 
 // The file commands.
@@ -31,7 +32,7 @@ void OnEditCommand(EditorState& s, plat::UINT id);
 // Modify Color List and New Color List.
 void OnColorListCommand(EditorState& s, plat::UINT id);
 
-// Zoom, the bars and rulers, the ruler units, the tools, the view modes, About.
+// Zoom, the bars and rulers, the ruler units, the tools and Apply, the view modes, About.
 void OnViewCommand(EditorState& s, plat::UINT id);
 
 }  // namespace editor

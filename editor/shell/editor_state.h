@@ -11,6 +11,7 @@
 #include "editor/shell/settings.h"
 #include "plat/kernel.h"
 #include "plat/user.h"
+#include "tools/tools.h"
 #include "view/canvas_paint.h"
 #include "view/view_state.h"
 
@@ -37,6 +38,7 @@ struct EditorState {
   bool epsOutput = false;  // while a Plexa export runs: images are made on the screen's context
   Settings settings;
   ViewState view;
+  ToolState tools;
   ReachCache reach;  // what the canvas paint knows of each object's extent
   DocumentState doc;
   char fileName[kFileNameChars + 1] = {};  // the document's file; empty when unnamed

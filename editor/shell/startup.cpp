@@ -6,6 +6,7 @@
 
 #include "apply/settings_host.h"
 #include "editor/interchange/color_list_dialogs.h"
+#include "editor/shell/apply_commands.h"
 #include "editor/shell/commands.h"
 #include "framework/editor_module.h"
 #include "editor/shell/editor_state.h"
@@ -94,6 +95,7 @@ UINT SetUp(EditorState& s) {
   KeepProgramDirectory(s);
   VX_CURRENTFONT(s.engine, s.currentFont, static_cast<int16_t>(sizeof s.currentFont));
   StartView(s);
+  InstallApplyHooks();
   if (!CreateMainWindow(s)) return res::kWindowError;
   ShowWindow(s.windows.main, SW_SHOWMAXIMIZED);
   UpdateWindow(s.windows.main);

@@ -78,6 +78,51 @@ LRESULT PaintPane(HWND window, Draw draw) {
 
 // ---- Canvas -------------------------------------------------------------------------
 
+IntRect CanvasClip(const EditorState& s) {
+  RECT r;
+  GetClientRect(s.windows.canvas, &r);
+  return IntRectOf(r);
+}
+
+void FinishTool(void* host);
+void RepaintTool(void* host) { RepaintCanvas(*static_cast<EditorState*>(host)); }
+void UpdateToolMenus(void* host) { UpdateMenus(*static_cast<EditorState*>(host)); }
+void AnnounceTool(void* host, UINT text) {
+  EditorState& s = *static_cast<EditorState*>(host);
+  SetMessageText(s.message, EditorString(text).c_str());
+  Announce(s.windows.main, s.message);
+}
+
+constexpr ToolHost kToolHost{FinishTool, RepaintTool, UpdateToolMenus, AnnounceTool};
+
+// What the tools work with, the engine context set up for the canvas.
+ToolContext ToolContextOf(EditorState& s, const Matrix& view) {
+  s.tools.clickTime = s.settings.mouseClkTime;
+  return ToolContext{s.doc,
+                     s.tools,
+                     s.view.tool,
+                     s.engine,
+                     s.windows.canvas,
+                     view,
+                     ViewMappingOf(GeometryOf(s)),
+                     static_cast<double>(s.settings.paintSetflat),
+                     ColorSettings{s.settings.colorMode, s.settings.colorRange},
+                     s.currentFont,
+                     ToolCursor(s.view.toolBar, s.view.tool),
+                     &kToolHost,
+                     &s};
+}
+
+ToolContext CanvasToolContext(EditorState& s) {
+  const Matrix view = SetUpCanvas(s.engine, GeometryOf(s), CanvasClip(s));
+  return ToolContextOf(s, view);
+}
+
+void RunTool(EditorState& s, UINT message, int x, int y, WPARAM keys) {
+  ToolContext ctx = CanvasToolContext(s);
+  ToolMouse(ctx, message, x, y, keys);
+}
+
 void PaintCanvas(EditorState& s, HWND window) {
   PAINTSTRUCT ps;
   BeginPaint(window, &ps);
@@ -96,6 +141,8 @@ void PaintCanvas(EditorState& s, HWND window) {
   paint.flatness = s.settings.paintSetflat;
   paint.update = IntRectOf(ps.rcPaint);
   PaintCanvasObjects(s.doc, paint, s.reach, s.view.viewMatrix);
+  ToolContext tools = ToolContextOf(s, s.view.viewMatrix);
+  RepaintToolDrag(tools, ps.hdc);
   s.view.guard.owed = false;
   EndPaint(window, &ps);
 }
@@ -201,6 +248,23 @@ int PositionOfTool(const ToolBar& bar, int tool) {
 
 void GuardRepaint(void* context) { RepaintCanvas(*static_cast<EditorState*>(context)); }
 
+// After a shape: Apply and Lasso enabled when there are objects, the Arrow pressed and made the current tool.
+void FinishTool(void* host) {
+  EditorState& s = *static_cast<EditorState*>(host);
+  ToolBar& bar = s.view.toolBar;
+  if (ObjectCount(s.doc) > 0) {
+    SetToolButtonState(bar, kApplyButton, kButtonEnabled);
+    SetToolButtonState(bar, kToolLasso, kButtonEnabled);
+  }
+  const int before = bar.pressed;
+  const int arrow = PositionOfTool(bar, kToolArrow);
+  PressToolButton(bar, arrow);
+  RedrawButtons(s, {before, arrow, PositionOfTool(bar, kApplyButton), PositionOfTool(bar, kToolLasso)});
+  s.view.tool = kToolArrow;
+  UpdateMenus(s);
+  SetCursor(LoadCursor(HINSTANCE{}, IDC_ARROW));
+}
+
 // ---- Other Size ---------------------------------------------------------------------
 
 struct ZoomRequest {
@@ -284,6 +348,11 @@ LRESULT CanvasProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: PaintCanvas(s, window); return 0;
     case WM_SETCURSOR: SetCursor(ToolCursor(s.view.toolBar, s.view.tool)); return TRUE;
+    case WM_CANCELMODE: {
+      ToolContext ctx = CanvasToolContext(s);
+      CancelToolDrag(ctx);
+      return 0;
+    }
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP: {
@@ -348,6 +417,7 @@ LRESULT ToolBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- Operations ---------------------------------------------------------------------
 
 void StartView(EditorState& s) {
+  SetCanvasMouseHook(RunTool);
   LoadToolBar(s.view.toolBar, EditorModule());
   RefreshToolBarStates(s.view.toolBar, s.view.viewMode != kViewWysiwyg, ObjectCount(s.doc) > 0);
   s.view.guard = PaintGuard{};

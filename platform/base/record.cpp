@@ -1,5 +1,6 @@
 #include "plat/record.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,8 @@ namespace {
 constexpr int kExponentBias = 129;
 constexpr int kFractionBits = 39;
 constexpr uint64_t kFractionOne = uint64_t{1} << kFractionBits;
+constexpr int kDoubleExponentBias = 1023;
+constexpr int kDoubleFractionBits = 52;
 
 }  // namespace
 
@@ -35,14 +38,16 @@ bool EncodeReal6(double value, Real6& out) {
   return true;
 }
 
+// Every value a Real6 holds is a normal double: its bits are put together directly.
 double DecodeReal6(const Real6& in) {
   if (in[0] == 0) return 0;
   uint64_t fraction = 0;
   for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | in[i];
+  const uint64_t sign = fraction >> kFractionBits;
   fraction &= kFractionOne - 1;
-  const double magnitude =
-      std::ldexp(1 + std::ldexp(static_cast<double>(fraction), -kFractionBits), in[0] - kExponentBias);
-  return (in[5] & 0x80) ? -magnitude : magnitude;
+  const auto exponent = static_cast<uint64_t>(in[0] + kDoubleExponentBias - kExponentBias);
+  return std::bit_cast<double>(sign << 63 | exponent << kDoubleFractionBits |
+                               fraction << (kDoubleFractionBits - kFractionBits));
 }
 
 double Real6Max() { return std::ldexp(2 - std::ldexp(1.0, -kFractionBits), 255 - kExponentBias); }

@@ -115,15 +115,19 @@ void MenuBarView::paintEvent(QPaintEvent*) {
   QImage image(size(), QImage::Format_RGB32);
   const QPalette& colours = palette();
   const QColor window = colours.color(QPalette::Window);
+  // The title under the mouse is lit only while this window has the keyboard.
+  const int shownLit = lit_ >= 0 && !IsGrey(titles_[static_cast<size_t>(lit_)].entry) && (open_ || isActiveWindow())
+                           ? lit_
+                           : -1;
   {
     QPainter painter(&image);
     painter.fillRect(image.rect(), window);
     painter.fillRect(0, height() - 1, width(), 1, window.darker(112));
-    if (lit_ >= 0 && !IsGrey(titles_[static_cast<size_t>(lit_)].entry)) {
+    if (shownLit >= 0) {
       const QColor highlight = colours.color(QPalette::Highlight);
       painter.setPen(highlight.darker(125));
       painter.setBrush(highlight);
-      painter.drawRect(titles_[static_cast<size_t>(lit_)].rect.adjusted(0, 0, -1, -1));
+      painter.drawRect(titles_[static_cast<size_t>(shownLit)].rect.adjusted(0, 0, -1, -1));
     }
   }
   ViewFont* font = BarFont();
@@ -134,9 +138,9 @@ void MenuBarView::paintEvent(QPaintEvent*) {
     const int baseline = (BarHeight() - metrics.ascent - metrics.descent) / 2 + metrics.ascent;
     for (size_t i = 0; i < titles_.size(); ++i) {
       const Title& title = titles_[i];
-      const QColor text = IsGrey(title.entry) ? colours.color(QPalette::Disabled, QPalette::WindowText)
-                          : static_cast<int>(i) == lit_ ? colours.color(QPalette::HighlightedText)
-                                                        : colours.color(QPalette::WindowText);
+      const QColor text = IsGrey(title.entry)            ? colours.color(QPalette::Disabled, QPalette::WindowText)
+                          : static_cast<int>(i) == shownLit ? colours.color(QPalette::HighlightedText)
+                                                            : colours.color(QPalette::WindowText);
       int x = title.rect.left() + kTitlePadding;
       for (size_t c = 0; c < title.text.size(); ++c) {
         const int advance = DrawViewCharacter(*font, title.text[c], x, baseline, Rgb(text), pixels);
@@ -176,6 +180,11 @@ void MenuBarView::mouseMoveEvent(QMouseEvent* event) {
 
 void MenuBarView::leaveEvent(QEvent*) {
   if (!open_) light(-1);
+}
+
+bool MenuBarView::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) update();
+  return QWidget::event(event);
 }
 
 // A pop-up title opens its menu; a command title sends its command unless it is grey.

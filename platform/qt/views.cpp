@@ -141,6 +141,11 @@ class FrameView : public QWidget {
     QWidget::moveEvent(event);
     if (!applying && isVisible()) view::FrameMoved(window_, x(), y() + (bar_ ? bar_->sizeHint().height() : 0));
   }
+  // A frame that stops being the active window has lost any pointer grab with it.
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) view::CaptureLost();
+  }
 
  private:
   HWND window_;

@@ -124,6 +124,7 @@ void Session::mouse(HWND window, UINT message, int x, int y, WPARAM keys) {
   view::MouseInput(window, message, POINT{x, y}, keys);
 }
 void Session::key(UINT message, int virtualKey) { view::KeyInput(message, virtualKey); }
+void Session::loseCapture() { view::CaptureLost(); }
 
 void Session::onDialog(const std::string& templateName, std::function<void(HWND)> script) {
   scripts_[templateName] = std::move(script);

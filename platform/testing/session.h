@@ -61,6 +61,8 @@ class Session {
   void type(HWND edit, const std::string& utf8);
   void mouse(HWND window, UINT message, int x, int y, WPARAM keys = 0);
   void key(UINT message, int virtualKey);
+  // The view loses its pointer grab, as when another program takes the input.
+  void loseCapture();
 
   // ---- Failures
   // The next window made of this class is refused, as if the system had no room for it.

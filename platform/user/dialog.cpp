@@ -95,6 +95,7 @@ HWND CreateFromTemplate(HINSTANCE module, const DialogTemplate* t, HWND owner, D
 
 // Runs the dialog until EndDialog, dispatching every window's messages meanwhile.
 int RunModal(HWND dialog, HWND owner) {
+  TakeCaptureAway();
   const bool disableOwner = owner && IsWindowEnabled(owner);
   if (disableOwner) EnableWindow(owner, FALSE);
   DialogState* d = DialogOf(dialog);

@@ -120,6 +120,13 @@ void ResetResources() {
   state.iconImages.clear();
 }
 
+void TakeCaptureAway() {
+  const HWND holder = State().capture;
+  if (!holder) return;
+  State().capture = HWND{};
+  if (IsWindow(holder)) SendMessage(holder, WM_CANCELMODE, 0, 0);
+}
+
 POINT ClampToClip(POINT screen) {
   const InputState& state = State();
   if (!state.clipped) return screen;
@@ -136,6 +143,7 @@ using namespace user;
 
 HWND SetCapture(HWND window) {
   const HWND previous = State().capture;
+  if (previous != window) TakeCaptureAway();
   State().capture = IsWindow(window) ? window : HWND{};
   return previous;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plat/handle_table.h"
@@ -82,6 +83,12 @@ using CreationHook = bool (*)(const char* className);
 // Asked before each window is made; false makes CreateWindow fail (tests inject failures).
 void SetCreationHook(CreationHook hook);
 
+// Orders names without regard to case, and finds them by any string type.
+struct NoCaseLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
 struct Window {
   HWND self;
   WindowClass* windowClass = nullptr;
@@ -94,7 +101,7 @@ struct Window {
   RECT rect;  // window rect: parent client coordinates, screen for top-level windows
   std::string text;
   std::vector<uint8_t> extra;
-  std::map<std::string, void*> properties;  // names upper-cased
+  std::map<std::string, void*, NoCaseLess> properties;
   HMENU menu;
   HMENU systemMenu;
   std::vector<HWND> children;  // in creation (tab) order
@@ -148,6 +155,8 @@ void ForgetInvalid(HWND window);
 void NoteKeyMessage(const MSG& message);
 void InputWindowDestroyed(HWND window);
 void ResetInput();
+// Releases the capture and sends WM_CANCELMODE to the window that held it.
+void TakeCaptureAway();
 // A screen point moved into the ClipCursor rectangle.
 POINT ClampToClip(POINT screen);
 // The IDC_ value of a system cursor, 0 for a module's own.

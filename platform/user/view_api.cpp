@@ -137,6 +137,8 @@ void FocusTaken(HWND window) {
   if (IsWindow(window) && user::AcceptsInput(window) && GetFocus() != window) SetFocus(window);
 }
 
+void CaptureLost() { user::TakeCaptureAway(); }
+
 void CloseRequested(HWND window) {
   if (!IsWindow(window) || !user::AcceptsInput(window) || user::IsCloseGreyed(window)) return;
   PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -35,12 +35,6 @@ Registry& State() {
 
 bool SameName(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
 
-std::string UpperName(const char* name) {
-  std::string upper = name ? name : "";
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
-
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 
@@ -114,6 +108,12 @@ void ReleaseWindow(HWND window) {
 }
 
 }  // namespace
+
+bool NoCaseLess::operator()(std::string_view a, std::string_view b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
+  });
+}
 
 // ---- Classes ----------------------------------------------------------------------
 
@@ -573,21 +573,21 @@ LONG SetWindowLong(HWND window, int offset, LONG value) {
 BOOL SetProp(HWND window, const char* name, void* value) {
   Window* w = Find(window);
   if (!w || !name) return FALSE;
-  w->properties[UpperName(name)] = value;
+  w->properties.insert_or_assign(std::string(name), value);
   return TRUE;
 }
 
 void* GetProp(HWND window, const char* name) {
   const Window* w = Find(window);
   if (!w || !name) return nullptr;
-  const auto it = w->properties.find(UpperName(name));
+  const auto it = w->properties.find(std::string_view(name));
   return it == w->properties.end() ? nullptr : it->second;
 }
 
 void* RemoveProp(HWND window, const char* name) {
   Window* w = Find(window);
   if (!w || !name) return nullptr;
-  const auto it = w->properties.find(UpperName(name));
+  const auto it = w->properties.find(std::string_view(name));
   if (it == w->properties.end()) return nullptr;
   void* value = it->second;
   w->properties.erase(it);

@@ -90,6 +90,8 @@ void EditTyped(HWND edit, const std::string& text);
 void ComboChosen(HWND combo, int index);
 void ScrollRequested(HWND bar, WORD code, int position);
 void FocusTaken(HWND window);
+// The view lost its pointer grab (another program took the input): the capture goes.
+void CaptureLost();
 // The user asks to close a top-level window (close box, window manager).
 void CloseRequested(HWND window);
 // The window manager resized a top-level window's client area.

@@ -213,6 +213,36 @@ const DialogItemTemplate kTypeBoxItems[] = {
     {IDCANCEL, "BUTTON", "&Cancel", kPush, 222, 120, 56, 14},
 };
 
+namespace xy = type_box_xy;
+
+const DialogItemTemplate kTypeBoxXYItems[] = {
+    {101, "STATIC", "Font", kLabel, 8, 10, 30, 8},
+    {xy::kFontCombo, "COMBOBOX", "", kShown | CBS_DROPDOWNLIST | WS_TABSTOP, 40, 8, 170, 120},
+    {103, "STATIC", "Text", kLabel, 8, 26, 30, 8},
+    {xy::kTextEdit, "EDIT", "", kShown | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 24, 238, 12},
+    {109, "STATIC", "Width", kLabel, 8, 44, 30, 8},
+    {xy::kWidthBar, "SCROLLBAR", "", kBar, 40, 43, 110, 10},
+    {xy::kWidthValue, "STATIC", "", kValue, 152, 44, 28, 8},
+    {112, "STATIC", "Height", kLabel, 8, 58, 30, 8},
+    {xy::kHeightBar, "SCROLLBAR", "", kBar, 40, 57, 110, 10},
+    {xy::kHeightValue, "STATIC", "", kValue, 152, 58, 28, 8},
+    {115, "STATIC", "Skew X", kLabel, 8, 72, 30, 8},
+    {xy::kSkewXBar, "SCROLLBAR", "", kBar, 40, 71, 110, 10},
+    {xy::kSkewXValue, "STATIC", "", kValue, 152, 72, 28, 8},
+    {118, "STATIC", "Skew Y", kLabel, 8, 86, 30, 8},
+    {xy::kSkewYBar, "SCROLLBAR", "", kBar, 40, 85, 110, 10},
+    {xy::kSkewYValue, "STATIC", "", kValue, 152, 86, 28, 8},
+    {121, "STATIC", "Rotate", kLabel, 8, 100, 30, 8},
+    {xy::kRotateBar, "SCROLLBAR", "", kBar, 40, 99, 110, 10},
+    {xy::kRotateValue, "STATIC", "", kValue, 152, 100, 28, 8},
+    {106, "BUTTON", " Scroll Resolution ", kGroup, 8, 114, 96, 40},
+    {xy::kHigh, "BUTTON", "High", kFirstRadio, 14, 126, 80, 10},
+    {xy::kLow, "BUTTON", "Low", kRadio, 14, 138, 80, 10},
+    {xy::kSample, "GyTypexySampleClass", "", kShown | WS_BORDER, 188, 42, 90, 72},
+    {IDOK, "BUTTON", "&OK", kDefault, 150, 134, 56, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 222, 134, 56, 14},
+};
+
 // ---- Apply and the first-run installation ----------------------------------------
 
 constexpr DWORD kCheckBox = kShown | BS_CHECKBOX | WS_TABSTOP;
@@ -258,6 +288,7 @@ const DialogTemplate kTemplates[] = {
     Dialog(color_list::kEditorTemplate, "Custom Color Creator", 200, 98, kColorEditorItems),
     Dialog(color_list::kSelectorTemplate, "Custom Color Selector", 200, 98, kColorSelectorItems),
     Dialog(kTypeBoxTemplate, "Select Font", 286, 146, kTypeBoxItems),
+    Dialog("TYPEBOXXY", "Character Path", 286, 160, kTypeBoxXYItems),
     DialogTemplate{kAbortTemplate, "Glyphora - Printing", kGyDialogClass, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
                    18, 18, 142, 33, kAbortItems, std::size(kAbortItems)},
     Dialog(kApplyTemplate, "Apply Effect", 224, 133, kApplyItems),

@@ -104,6 +104,25 @@ constexpr int kLow = 123;
 constexpr int kSample = 124;  // "GyTypeSampleClass"
 }  // namespace type_box
 
+// TYPEBOXXY: CharPath's font, text, size and angles, with a sample.
+namespace type_box_xy {
+constexpr int kFontCombo = 102;
+constexpr int kTextEdit = 104;
+constexpr int kHigh = 107;  // "Scroll Resolution"
+constexpr int kLow = 108;
+constexpr int kWidthBar = 110;
+constexpr int kWidthValue = 111;
+constexpr int kHeightBar = 113;
+constexpr int kHeightValue = 114;
+constexpr int kSkewXBar = 116;
+constexpr int kSkewXValue = 117;
+constexpr int kSkewYBar = 119;
+constexpr int kSkewYValue = 120;
+constexpr int kRotateBar = 122;
+constexpr int kRotateValue = 123;
+constexpr int kSample = 125;  // "GyTypexySampleClass"
+}  // namespace type_box_xy
+
 // APPLY: family f (1 effect, 2 fill, 3 stroke) has its setting button at 100f + 1, its
 // preview at 100f + 2 and its type bar at 100f + 3.
 constexpr const char* kApplyTemplate = "APPLY";

@@ -82,6 +82,7 @@ constexpr plat::StringEntry kEditorStrings[] = {
     {159, "CONFIRM"},
     {160, "Load Glyphora File"},
     {161, "Save Glyphora File"},
+    {164, "TYPEBOXXY"},
     {165, "GyTypexySampleClass"},
     {166, "- (none)"},
     {167, "YNC"},
@@ -114,7 +115,13 @@ constexpr plat::StringEntry kEditorStrings[] = {
     {206, "Enter Tilt"},
     {207, "Enter Number Of Turns"},
     {208, "Enter Starting Font Size"},
+    {212, "Load Shape File"},
     {213, "Save Shape File"},
+    {214, "Not A Shape File"},
+    {219, "Path Type To Use"},
+    {220, "Character Path"},
+    {221, "Shape File"},
+    {222, "Enter PointSize"},
     {223, "Shape - 1000pt x 1000pt"},
     {225, "Make Import File"},
     {226, "Make Print File"},
@@ -129,6 +136,7 @@ constexpr plat::StringEntry kEditorStrings[] = {
     {252, "Ghostscript Not Installed"},
     {253, "PDF Export Failed"},
     {254, "Shape File Save Failed"},
+    {275, "Lasso Failed"},
 };
 
 // A later entry would silently replace an earlier one of the same id.

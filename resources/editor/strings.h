@@ -58,6 +58,7 @@ constexpr UINT kClippingOptions = 158;
 constexpr UINT kConfirmTemplate = 159;
 constexpr UINT kLoadTitle = 160;
 constexpr UINT kSaveTitle = 161;
+constexpr UINT kTypeBoxXYTemplate = 164;
 constexpr UINT kTypexySampleClassName = 165;
 constexpr UINT kNoName = 166;
 constexpr UINT kYncTemplate = 167;
@@ -90,6 +91,12 @@ constexpr UINT kEnterTilt = 206;
 constexpr UINT kEnterTurns = 207;
 constexpr UINT kEnterStartingFontSize = 208;
 constexpr UINT kSaveShapeTitle = 213;
+constexpr UINT kLoadShapeTitle = 212;
+constexpr UINT kNotAShapeFile = 214;
+constexpr UINT kPathTypeTitle = 219;  // CharPath's BTNBOX and its two choices
+constexpr UINT kCharacterPathChoice = 220;
+constexpr UINT kShapeFileChoice = 221;
+constexpr UINT kShapeFileSizeTitle = 222;
 constexpr UINT kShapePageSize = 223;
 constexpr UINT kMakeImportFile = 225;
 constexpr UINT kMakePrintFile = 226;
@@ -105,6 +112,7 @@ constexpr UINT kBitmapExportFailed = 251;
 constexpr UINT kNoGhostscript = 252;
 constexpr UINT kPdfExportFailed = 253;
 constexpr UINT kShapeSaveFailed = 254;
+constexpr UINT kLassoListFailed = 275;
 
 // Registers the table with the editor's module.
 void RegisterEditorStrings(plat::HINSTANCE module);

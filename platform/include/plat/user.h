@@ -68,6 +68,8 @@ constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_CTLCOLOR = 0x0019;
 constexpr UINT WM_ENDSESSION = 0x0016;
+// Sent to the window that held the mouse capture when it is taken away.
+constexpr UINT WM_CANCELMODE = 0x001F;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_MEASUREITEM = 0x002C;
@@ -342,6 +344,8 @@ int ReleaseDC(HWND window, HDC dc);
 
 // ---- Input: capture, cursor confinement, keys, cursors, icons --------------------
 
+// A window that held the capture and loses it to another one (or to a modal dialog,
+// or to the view losing its grab) gets WM_CANCELMODE, after the capture is released.
 HWND SetCapture(HWND window);
 void ReleaseCapture();
 HWND GetCapture();

@@ -65,7 +65,6 @@ class InstallationTest : public shell_test::ShellTest {
     return view;
   }
 
-  testing_support::ScopedEnv data{"XDG_DATA_HOME", folder.path() + "/data"};
   int16_t ctx = 0;
   InstallSession install;
   int dialogs = 0;

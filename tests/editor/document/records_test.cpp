@@ -142,12 +142,14 @@ TEST(PathBlock, ReadingRefusesCountsAbove255AndBlocksShorterThanTheirCount) {
   EXPECT_FALSE(ReadPathBlock(bytes.data(), bytes.size(), read));
 }
 
-TEST(ObjectRecord, StoredInItsOrderAndSize) {
+TEST(ObjectRecord, StoredWithItsUsedPartsFirstInItsSize) {
   ObjectRecord object;
-  object.strokeType = 1;
-  object.fillType = 7;
-  object.effectType = 5;
+  object.strokeType = 1;  // 42 used bytes
+  object.fillType = 7;    // 424
+  object.effectType = 5;  // 881
   object.stroke[0] = 0x11;
+  object.stroke[41] = 0x12;
+  object.stroke[42] = 0x13;  // the first byte beyond the used part
   object.fill[511] = 0x22;
   object.effect[1023] = 0x33;
   object.path = Line();
@@ -155,10 +157,16 @@ TEST(ObjectRecord, StoredInItsOrderAndSize) {
   ASSERT_EQ(bytes.size(), size_t{11747});
   EXPECT_EQ(Hex("0100 0700 0500"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6));
   EXPECT_EQ(bytes[6], 0x11);
-  EXPECT_EQ(bytes[518 + 511], 0x22);
-  EXPECT_EQ(bytes[1030 + 1023], 0x33);
-  EXPECT_EQ(bytes[2054], kPlainPath);
-  EXPECT_EQ(bytes[2055], 2);
+  EXPECT_EQ(bytes[6 + 41], 0x12);
+  constexpr size_t kPath = 6 + 42 + 424 + 881;
+  EXPECT_EQ(bytes[kPath], kPlainPath);
+  EXPECT_EQ(bytes[kPath + 1], 2);
+  constexpr size_t kRest = kPath + 3 + 2 * 38;
+  EXPECT_EQ(UsedRecordBytes(object), kRest);
+  EXPECT_EQ(bytes[kRest], 0x13) << "the rest of the stroke block";
+  EXPECT_EQ(bytes[kRest + 470 + 87], 0x22) << "the last byte of the fill block";
+  EXPECT_EQ(bytes[kRest + 470 + 88 + 142], 0x33) << "the last byte of the effect block";
+  for (size_t i = kRest + 470 + 88 + 143; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], 0) << i;
   ObjectRecord read;
   ASSERT_TRUE(ReadObjectRecord(bytes.data(), bytes.size(), read));
   EXPECT_TRUE(SameObject(read, object));
@@ -172,43 +180,68 @@ PathBlock Longest() {
   return path;
 }
 
-// What the work file reads of a record: the prefix up to its path's end gives what the
-// whole record gives, also into a record that held a longer path and a frame.
-TEST(ObjectRecord, ReadsFromItsUsedPrefixAsFromTheWholeRecord) {
+// A record reads back whole, also into a record that held a longer path, a frame and
+// other blocks; only zeros follow its used bytes unless its blocks hold more.
+TEST(ObjectRecord, ReadsBackWholeIntoARecordThatHeldMore) {
   PathBlock lasso = Square();
   lasso.kind = kLassoPath;
   const struct {
     const char* name;
     PathBlock path;
-    size_t used;
+    size_t pathBytes;
   } cases[] = {
-      {"no path", PathBlock{}, 2054 + 3},
-      {"line", Line(), 2054 + 3 + 2 * 38},
-      {"square with its frame", Square(), 2054 + 269},
-      {"lasso region with its frame", lasso, 2054 + 269},
-      {"255 segments", Longest(), 11747},
+      {"no path", PathBlock{}, 3},
+      {"line", Line(), 3 + 2 * 38},
+      {"square with its frame", Square(), 269},
+      {"lasso region with its frame", lasso, 269},
+      {"255 segments", Longest(), 9693},
   };
   ObjectRecord held;
+  held.effectType = 2;
+  held.stroke.fill(0x44);
+  held.fill.fill(0x55);
+  held.effect.fill(0x66);
   held.path = Longest();
   held.path.frame.rotation = 45;
   for (const auto& c : cases) {
-    ObjectRecord object;
-    object.fillType = 1;
-    object.fill[511] = 0x22;  // beyond the used size of its type, kept all the same
-    object.effect[1023] = 0x33;
-    object.path = c.path;
-    const auto bytes = Bytes([&](plat::RecordWriter& w) { WriteObjectRecord(w, object); });
-    ASSERT_EQ(UsedRecordBytes(object), c.used) << c.name;
-    EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<long>(c.used), bytes.end(), [](uint8_t b) { return b == 0; }))
-        << c.name << ": only zeros follow";
-    ObjectRecord read = held;
-    EXPECT_FALSE(ReadObjectRecord(bytes.data(), c.used - 1, read)) << c.name << ": cut before its path's end";
-    EXPECT_TRUE(SameObject(read, held)) << c.name << ": untouched";
-    ASSERT_TRUE(ReadObjectRecord(bytes.data(), c.used, read)) << c.name;
-    EXPECT_TRUE(SameObject(read, object)) << c.name;
-    EXPECT_EQ(read.path.segments, object.path.segments) << c.name << ": the slots beyond the count are zeros";
-    EXPECT_EQ(read.path.frame, object.path.frame) << c.name;
+    for (bool beyondUsed : {false, true}) {
+      ObjectRecord object;
+      object.strokeType = 1;
+      object.fillType = 1;
+      object.stroke[41] = 0x11;
+      if (beyondUsed) {
+        object.fill[511] = 0x22;
+        object.effect[1023] = 0x33;
+      }
+      object.path = c.path;
+      const auto bytes = Bytes([&](plat::RecordWriter& w) { WriteObjectRecord(w, object); });
+      const size_t used = UsedRecordBytes(object);
+      ASSERT_EQ(used, 6 + 42 + 30 + c.pathBytes) << c.name;
+      if (!beyondUsed) {
+        EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<long>(used), bytes.end(), [](uint8_t b) { return b == 0; }))
+            << c.name;
+      }
+      ObjectRecord read = held;
+      ASSERT_TRUE(ReadObjectRecord(bytes.data(), bytes.size(), read)) << c.name;
+      EXPECT_TRUE(SameObject(read, object)) << c.name;
+      EXPECT_EQ(read.path.segments, object.path.segments) << c.name << ": the slots beyond the count are zeros";
+      EXPECT_EQ(read.path.frame, object.path.frame) << c.name;
+    }
   }
+}
+
+TEST(ObjectRecord, ReadingRefusesAShortRecordAndCountsAbove255) {
+  ObjectRecord object;
+  object.strokeType = 1;
+  object.path = Line();
+  auto bytes = Bytes([&](plat::RecordWriter& w) { WriteObjectRecord(w, object); });
+  ObjectRecord read;
+  read.path = Square();
+  EXPECT_FALSE(ReadObjectRecord(bytes.data(), bytes.size() - 1, read));
+  bytes[6 + 42 + 1] = 0;
+  bytes[6 + 42 + 2] = 1;  // 256
+  EXPECT_FALSE(ReadObjectRecord(bytes.data(), bytes.size(), read));
+  EXPECT_TRUE(SamePath(read.path, Square())) << "untouched";
 }
 
 TEST(UsedBlockSize, TableOfEveryFamily) {

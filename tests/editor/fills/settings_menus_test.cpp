@@ -72,7 +72,8 @@ class SettingsMenus : public shell_test::ShellTest {
       case SettingKind::Direction:
       case SettingKind::Type:  // the effects' kinds: effect_settings_test.cpp
       case SettingKind::ClipOption:
-      case SettingKind::Real: break;
+      case SettingKind::Real:
+      case SettingKind::Action: break;  // ImportGraphic's: import_settings_test.cpp
     }
   }
 

@@ -7,8 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "apply/installation.h"
+#include "apply/samples.h"
 #include "document/document.h"
 #include "document/undo.h"
 #include "editor/shell/main_window.h"
@@ -18,6 +22,7 @@
 #include "framework/editor_module.h"
 #include "framework/message_dialogs.h"
 #include "plat/gdi.h"
+#include "resources/editor/dialogs.h"
 #include "resources/editor/menus.h"
 #include "support/pictures.h"
 #include "support/temp_folder.h"
@@ -154,7 +159,9 @@ TEST_F(CanvasTest, ObjectsKnownToLieOffTheCanvasAreNotReadAndThePictureIsTheSame
   const uint64_t read = state().doc.work.bytesRead - before;
   ObjectRecord shown;  // the closed path at the page's bottom right
   ASSERT_TRUE(ReadWorkObject(state().doc.work, 4, shown));
-  EXPECT_EQ(read, UsedRecordBytes(shown)) << "of the four objects in the work file only the one that shows was read";
+  // A record is read up to its last byte that is not zero, within its last segment.
+  EXPECT_LE(read, UsedRecordBytes(shown)) << "of the four objects in the work file only the one that shows was read";
+  EXPECT_GT(read, UsedRecordBytes(shown) - kPathSegmentBytes);
   // Every box forgotten: each object read and drawn, clipped to the canvas.
   for (ReachEntry& entry : state().reach) entry.bounded = false;
   RepaintCanvas(state());
@@ -239,22 +246,69 @@ TEST_F(CanvasTest, AGuardedPaintShowsGreyAndTheOutermostLeaveRepaintsOnce) {
   EXPECT_EQ(state().doc.work.bytesRead, before) << "and only once";
 }
 
-TEST_F(CanvasTest, ARealDialogGuardsTheCanvas) {
+TEST_F(CanvasTest, RealDialogsGuardTheCanvas) {
   command(cmd::kWysiwyg);
-  bool grey = false;
-  onDialog("ANNOUNCE", [&](HWND dialog) {
-    InvalidateRect(state().windows.canvas, nullptr, TRUE);
-    UpdateWindow(state().windows.canvas);
-    grey = (session.pixel(state().windows.canvas, 300, 300) & 0xFFFFFF) == 0xC0C0C0u;
-    click(dialog, IDOK);
-  });
-  MessageText text;
-  SetMessageText(text, "Hello");
-  Announce(mainWindow(), text);
-  session.pumpUntilIdle();
-  EXPECT_TRUE(grey);
-  EXPECT_NE(session.pixel(state().windows.canvas, 300, 300) & 0xFFFFFF, 0xC0C0C0u);
-  EXPECT_FALSE(state().view.guard.owed);
+  const struct {
+    const char* templateName;
+    std::function<void()> open;
+  } dialogs[] = {
+      {"ANNOUNCE",
+       [&] {
+         MessageText text;
+         SetMessageText(text, "Hello");
+         Announce(mainWindow(), text);
+       }},
+      {"ABOUT", [&] { command(cmd::kAbout); }},
+  };
+  for (const auto& d : dialogs) {
+    bool grey = false;
+    onDialog(d.templateName, [&](HWND dialog) {
+      InvalidateRect(state().windows.canvas, nullptr, TRUE);
+      UpdateWindow(state().windows.canvas);
+      grey = (session.pixel(state().windows.canvas, 300, 300) & 0xFFFFFF) == 0xC0C0C0u;
+      click(dialog, IDOK);
+    });
+    d.open();
+    session.pumpUntilIdle();
+    EXPECT_TRUE(grey) << d.templateName;
+    EXPECT_NE(session.pixel(state().windows.canvas, 300, 300) & 0xFFFFFF, 0xC0C0C0u) << d.templateName;
+    EXPECT_FALSE(state().view.guard.owed) << d.templateName;
+  }
+}
+
+// The previews draw with the canvas's engine context: Cancel or OK, the canvas is
+// painted again at once, which gives the engine back its clip and matrix.
+TEST_F(CanvasTest, ApplyHoldsTheCanvasAndRepaintsItOnceSettingTheEngineUpAgain) {
+  command(cmd::kPreview);
+  const auto clipAndMatrix = [&] {
+    IntRect clip{};
+    Matrix matrix{};
+    VX_GETCLIPRECT(state().engine, &clip);
+    VX_CURRENTMATRIX(state().engine, &matrix);
+    std::vector<double> values = {double(clip.left), double(clip.top), double(clip.right), double(clip.bottom)};
+    for (const VxMat3& m : {matrix.M, matrix.S})
+      for (const auto& row : m.e) values.insert(values.end(), std::begin(row), std::end(row));
+    return values;
+  };
+  const std::vector<double> canvasSetUp = clipAndMatrix();
+  const uint64_t unpainted = state().doc.work.bytesRead;
+  RepaintCanvas(state());
+  const uint64_t onePaint = state().doc.work.bytesRead - unpainted;
+  ASSERT_GT(onePaint, 0u);
+  for (int answer : {IDCANCEL, IDOK}) {
+    bool held = false;
+    onDialog("APPLY", [&](HWND dialog) {
+      held = !PaintAllowed(state().view.guard);
+      scroll(dialog, resources::apply::kFillBar, SB_LINEDOWN);
+      click(dialog, answer);
+    });
+    const uint64_t before = state().doc.work.bytesRead;
+    command(cmd::kApply);
+    EXPECT_TRUE(held) << answer;
+    EXPECT_EQ(clipAndMatrix(), canvasSetUp) << answer;
+    EXPECT_EQ(state().doc.work.bytesRead - before, onePaint) << answer << ": painted once";
+  }
+  EXPECT_EQ(state().doc.object.fillType, 1);
 }
 
 int gToolMessages = 0;
@@ -452,25 +506,39 @@ TEST_F(CanvasTest, TheStatusBarAndTheRulerCorner) {
 
 namespace {
 
-int gFirstPaints = 0;
-bool gMainPaintedBefore = false;
-void NoteFirstPaint(EditorState& s) {
-  ++gFirstPaints;
-  gMainPaintedBefore = s.firstPaint;
-}
-
 class FirstPaintTest : public shell_test::EditorTest {};
 
-TEST_F(FirstPaintTest, TheHookRunsOnceAfterTheMainWindowsFirstPaint) {
-  gFirstPaints = 0;
-  SetFirstPaintHook(NoteFirstPaint);
+// A first start without the settings file installs at the main window's first paint,
+// once: the window is marked painted and validated before INSTALL opens, so that its
+// paint in the dialog's loop does not install again, and the next start shows nothing.
+TEST_F(FirstPaintTest, AFirstStartInstallsOnceAtTheFirstPaintAndTheNextStartShowsNothing) {
+  std::filesystem::remove(settingsPath());
+  int installs = 0;
+  bool markedBefore = false, validatedBefore = false, canvasHeld = false;
+  session.onDialog("INSTALL", [&](HWND) {
+    ++installs;
+    markedBefore = state().firstPaint;
+    validatedBefore = !GetUpdateRect(mainWindow(), nullptr, FALSE);
+    canvasHeld = !PaintAllowed(state().view.guard);
+    InvalidateRect(mainWindow(), nullptr, TRUE);
+    UpdateWindow(mainWindow());
+  });
   ASSERT_EQ(start(), kExitNormal);
-  EXPECT_EQ(gFirstPaints, 1);
-  EXPECT_TRUE(gMainPaintedBefore) << "the first paint is marked done before the hook runs";
+  EXPECT_EQ(installs, 1);
+  EXPECT_TRUE(markedBefore);
+  EXPECT_TRUE(validatedBefore);
+  EXPECT_TRUE(canvasHeld);
+  EXPECT_TRUE(PaintAllowed(state().view.guard));
+  EXPECT_EQ(StoredDisplay(), CurrentDisplay());
+  const PreviewFolders folders = DefaultPreviewFolders(state().programDirectory);
+  for (Family family : {Family::kEffect, Family::kFill, Family::kStroke})
+    EXPECT_EQ(FindNoneImage(folders, family), NoneImageToWrite(folders, family)) << "in the data folder";
   RepaintAll(state());
   session.pumpUntilIdle();
-  EXPECT_EQ(gFirstPaints, 1);
-  SetFirstPaintHook(nullptr);
+  EXPECT_EQ(installs, 1);
+  ShutDownEditor();
+  ASSERT_EQ(start(), kExitNormal);
+  EXPECT_EQ(installs, 1) << "the second start";
 }
 
 }  // namespace

@@ -1,13 +1,33 @@
 #include "editor_fixture.h"
 
+#include "apply/installation.h"
+#include "apply/samples.h"
 #include "document/document.h"
 #include "editor/shell/main_window.h"
+#include "plat/gdi.h"
+#include "vxcore.h"
 
 namespace shell_test {
 
 using namespace plat;
 
-EditorTest::EditorTest() = default;
+namespace {
+
+// Blank images stand in for the drawn ones: only their presence counts at the start.
+void NoteInstalled() {
+  const editor::PreviewFolders folders = editor::DefaultPreviewFolders("");
+  const HDC screen = GetDC(HWND{});
+  const HBITMAP blank = CreateCompatibleBitmap(screen, 1, 1);
+  for (editor::Family family : {editor::Family::kEffect, editor::Family::kFill, editor::Family::kStroke})
+    VX_WRITEBITMAPFILE(screen, editor::NoneImageToWrite(folders, family).c_str(), blank);
+  DeleteObject(blank);
+  ReleaseDC(HWND{}, screen);
+  editor::WriteDisplayNote(editor::CurrentDisplay());
+}
+
+}  // namespace
+
+EditorTest::EditorTest() { NoteInstalled(); }
 
 EditorTest::~EditorTest() { editor::ShutDownEditor(); }
 

@@ -11,6 +11,9 @@
 
 namespace shell_test {
 
+// Starts as after a finished installation (the display noted, the three preview images
+// in the data folder), so that the first paint shows no INSTALL; a test of the first
+// start removes the settings file.
 class EditorTest : public ShellTest {
  protected:
   EditorTest();

@@ -15,8 +15,10 @@
 
 #include "apply/settings_host.h"
 #include "document/document.h"
+#include "document/undo.h"
 #include "editor/interchange/color_list_dialogs.h"
 #include "editor/shell/commands.h"
+#include "editor/shell/main_window.h"
 #include "framework/editor_module.h"
 #include "editor_fixture.h"
 #include "plat/kernel.h"
@@ -26,6 +28,7 @@
 #include "resources/editor/strings.h"
 #include "support/temp_folder.h"
 #include "test_objects.h"
+#include "view/view_state.h"
 #include "vxcore.h"
 
 namespace {
@@ -513,8 +516,29 @@ TEST_F(EditorCloseTest, GreyCommandsDoNothingByKeyOrByMessage) {
 }
 
 TEST_F(EditorCloseTest, CommandsWithoutAHandlerYetAreGrey) {
-  for (UINT id : {cmd::kApply, cmd::kConstrain})
+  for (UINT id : {cmd::kConstrain})
     EXPECT_TRUE(menuState(id) & MF_GRAYED) << id;
+}
+
+TEST_F(EditorCloseTest, ApplyFromTheMenuKeepsItsChangeAsOneUndoableStep) {
+  state().doc.modified = false;
+  ClearUndo(state().doc);
+  UpdateMenus(state());
+  const ObjectRecord before = state().doc.object;
+  ASSERT_FALSE(menuState(cmd::kApply) & MF_GRAYED);
+  onDialog("APPLY", [&](HWND dialog) {
+    scroll(dialog, resources::apply::kFillBar, SB_PAGEDOWN);
+    scroll(dialog, resources::apply::kStrokeBar, SB_LINEDOWN);
+    click(dialog, IDOK);
+  });
+  command(cmd::kApply);
+  EXPECT_EQ(state().doc.object.fillType, 5);
+  EXPECT_EQ(state().doc.object.strokeType, 2);
+  EXPECT_TRUE(state().doc.modified);
+  EXPECT_EQ(state().view.tool, kToolArrow) << "Apply is not a tool that stays";
+  EXPECT_FALSE(menuState(cmd::kUndo) & MF_GRAYED);
+  command(cmd::kUndo);
+  EXPECT_TRUE(SameObject(state().doc.object, before));
 }
 
 LoadColorProc g_handedHook = nullptr;

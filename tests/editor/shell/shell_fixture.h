@@ -1,5 +1,5 @@
-// A headless session for the editor's shell: the null backend, a private settings
-// folder, and what a script needs to drive the editor's dialogs.
+// A headless session for the editor's shell: the null backend, private settings and
+// data folders, and what a script needs to drive the editor's dialogs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +35,7 @@ class ShellTest : public ::testing::Test {
 
   testing_support::TempFolder folder;
   testing_support::ScopedEnv config{"XDG_CONFIG_HOME", folder.path()};
+  testing_support::ScopedEnv data{"XDG_DATA_HOME", folder.file("data")};
   plat::testing::Session session;
 };
 

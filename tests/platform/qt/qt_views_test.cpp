@@ -265,6 +265,23 @@ TEST_F(QtMenuBarTest, AltAndAMnemonicOpensAPopUpAndTheArrowsMoveAlongThePopUpTit
   EXPECT_EQ(openMenu(), nullptr);
 }
 
+// The title under the mouse is lit while its window is active and goes dark while
+// another window (a dialog) is.
+TEST_F(QtMenuBarTest, TheTitleUnderTheMouseIsLitOnlyWhileItsWindowIsActive) {
+  QWidget* view = qt::ViewOf(main);
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+  const QPoint inside = bar->titleRect(2).topLeft() + QPoint(2, 2);
+  const QColor lit = bar->palette().color(QPalette::Highlight);
+  QTest::mouseMove(bar, bar->titleRect(2).center());
+  EXPECT_EQ(QColor(bar->grab().toImage().pixel(inside)), lit);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_NE(QColor(bar->grab().toImage().pixel(inside)), lit);
+}
+
 // Darkest ink inside a title's rectangle.
 int DarkestInk(const QImage& image, const QRect& rect) {
   int darkest = 255;

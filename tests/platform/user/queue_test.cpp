@@ -310,4 +310,40 @@ TEST_F(QueueTest, ExtraBytesAndPropertiesAreKeptPerWindow) {
   EXPECT_EQ(GetProp(w, "Data"), nullptr);
 }
 
+TEST_F(QueueTest, TakingTheCaptureAwaySendsCancelModeToItsHolderOnce) {
+  const HWND a = MakeTopLevel(module, "a");
+  const HWND b = MakeTopLevel(module, "b");
+  session.pumpUntilIdle();
+  TheRecorder().log.clear();
+  HWND holderSeen{};
+  TheRecorder().hook = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_CANCELMODE) holderSeen = GetCapture();
+    return false;
+  };
+  SetCapture(a);
+  SetCapture(a);
+  EXPECT_TRUE(TheRecorder().only(WM_CANCELMODE).empty()) << "taking it again is no loss";
+  SetCapture(b);
+  ASSERT_EQ(TheRecorder().only(WM_CANCELMODE).size(), 1u);
+  EXPECT_EQ(TheRecorder().only(WM_CANCELMODE)[0].window, a);
+  EXPECT_EQ(holderSeen, HWND{}) << "released before the holder hears of it";
+  EXPECT_EQ(GetCapture(), b);
+
+  session.loseCapture();
+  EXPECT_EQ(GetCapture(), HWND{});
+  ASSERT_EQ(TheRecorder().only(WM_CANCELMODE).size(), 2u);
+  EXPECT_EQ(TheRecorder().only(WM_CANCELMODE)[1].window, b);
+  session.loseCapture();
+  ReleaseCapture();
+  EXPECT_EQ(TheRecorder().only(WM_CANCELMODE).size(), 2u) << "nothing held, nothing sent";
+
+  // A modal box takes the capture from the window that had it.
+  SetCapture(a);
+  session.answerMessageBox(IDOK);
+  MessageBox(a, "text", "caption", MB_OK);
+  ASSERT_EQ(TheRecorder().only(WM_CANCELMODE).size(), 3u);
+  EXPECT_EQ(TheRecorder().only(WM_CANCELMODE)[2].window, a);
+  EXPECT_EQ(GetCapture(), HWND{});
+}
+
 }  // namespace

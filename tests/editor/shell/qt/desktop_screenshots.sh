@@ -11,61 +11,11 @@
 set -euo pipefail
 glyphwin="$1"
 panes="$2"
-outdir="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-qt_tools="$here/../../../platform/qt"
-
-command -v xdotool > /dev/null || { echo "xdotool is not installed (scripts/setup.sh installs it): skipped"; exit 77; }
-python=""
-for candidate in python3 /usr/bin/python3; do
-  if "$candidate" -c 'from PIL import ImageGrab' 2> /dev/null; then python="$candidate"; break; fi
-done
-[ -n "$python" ] || { echo "Pillow is not installed (scripts/setup.sh installs it): skipped"; exit 77; }
-source "$qt_tools/xvfb_start.sh"
-
-work="$(mktemp -d)"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export LSAN_OPTIONS="suppressions=$qt_tools/lsan.supp"
-mkdir -p "$outdir"
+source "$here/../../../platform/qt/desktop_session.sh" "$3"
 
 "$glyphwin" > "$work/glyphwin.log" 2>&1 &
-editor=$!
-trap 'kill "$editor" 2> /dev/null || true; kill "$xvfb_server" 2> /dev/null || true; rm -rf "$work"' EXIT
-
-# The first shown window whose title matches $1, waited for up to ten seconds.
-window() {
-  for _ in $(seq 1 100); do
-    local id
-    id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  echo "no window \"$1\"" >&2
-  return 1
-}
-
-# Waits up to ten seconds for the shown window $1 to go.
-gone() {
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  echo "window \"$1\" stayed" >&2
-  return 1
-}
-
-shoot() {
-  sleep 0.5
-  "$python" -c "from PIL import ImageGrab; ImageGrab.grab(xdisplay='$DISPLAY').save('$outdir/$1')"
-  echo "screenshot: $outdir/$1"
-}
-
-# A click at a point of the window's client area.
-click() {
-  xdotool mousemove --sync --window "$1" "$2" "$3" click 1
-  sleep 0.3
-}
+program_pid=$!
 
 # Keys typed into the window: the menus' mnemonics.
 keys() {
@@ -79,6 +29,12 @@ keys() {
 }
 
 main=$(window '^Glyphora - \(none\)$')
+# The first start installs the preview images; the keys are noted once INSTALL has gone.
+for _ in $(seq 1 100); do
+  grep -qs '^DialogHeightUnits=' "$XDG_CONFIG_HOME/glyphora/GLYPHWIN.INI" && break
+  sleep 0.1
+done
+gone '^Installing'
 shoot glyphwin_main.png
 
 keys "$main" alt+h a
@@ -110,24 +66,16 @@ typed Escape
 gone '^Page Setup$'
 
 keys "$main" alt+f x
-for _ in $(seq 1 100); do
-  kill -0 "$editor" 2> /dev/null || break
-  sleep 0.1
-done
-if kill -0 "$editor" 2> /dev/null; then
-  echo "glyphwin did not end after File > Exit"
-  exit 1
-fi
-status=0
-wait "$editor" || status=$?
+await_program_end
 cat "$work/glyphwin.log"
-[ "$status" -eq 0 ] || { echo "glyphwin ended with $status"; exit 1; }
+[ -n "$program_status" ] || { echo "glyphwin did not end after File > Exit"; exit 1; }
+[ "$program_status" -eq 0 ] || { echo "glyphwin ended with $program_status"; exit 1; }
 echo "glyphwin ended with 0"
 
 # The sample at Full Page in PreView, against the panes rendered headless.
 sample="$here/../../../../resources/samples/welcome.gyf"
 "$glyphwin" "$sample" > "$work/glyphwin.log" 2>&1 &
-editor=$!
+program_pid=$!
 main=$(window '^Glyphora - ')
 keys "$main" alt+v v
 shoot glyphwin_canvas.png
@@ -142,6 +90,6 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 compared=0
 "$python" "$here/compare_panes.py" compare "$outdir/glyphwin_canvas.png" "$work/panes" "$work/panes/positions.txt" "$x0" "$y0" || compared=$?
 [ "$compared" -eq 0 ] || cp "$work/panes/"*.png "$outdir/"
-kill "$editor" 2> /dev/null || true
-wait "$editor" 2> /dev/null || true
+kill "$program_pid" 2> /dev/null || true
+wait "$program_pid" 2> /dev/null || true
 [ "$compared" -eq 0 ] || { echo "the screenshot's panes differ from the headless renderings"; exit 1; }
