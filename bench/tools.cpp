@@ -29,7 +29,7 @@ using namespace plat;
 
 constexpr int64_t kSizes[] = {100, 1000, 10000};
 constexpr int kPageWidth = 792, kPageHeight = 612;  // landscape letter at 1 pixel per point
-constexpr Point kEmpty{700, 300};                    // page points no object reaches
+constexpr Point kEmpty{780, 20};  // page points no object reaches, nor any run's box
 
 void Ignore(void*) {}
 void IgnoreText(void*, UINT) {}

@@ -6,7 +6,7 @@
 
 #include "batch/command_line.h"
 #include "editor/shell/startup.h"
-#include "qt_backend.h"
+#include "plat/qt_module.h"
 
 namespace editor {
 
@@ -33,18 +33,18 @@ int RunDesktop(int argc, char** argv) {
       document = argv[i];
   }
   int qtArgc = 1;
-  plat::qt::StartBackend(qtArgc, argv);
+  if (plat::StartQtModule(qtArgc, argv) == plat::QtStart::kNotLoaded) return 1;
   const int code = RunEditor(RealSystem(), document, closeWhenIdle);
-  plat::qt::StopBackend();
+  plat::StopQtModule();
   return code;
 }
 
 int RunPrinting(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
-  plat::qt::StartBackend(qtArgc, argv);
+  if (plat::StartQtModule(qtArgc, argv) == plat::QtStart::kNotLoaded) return 1;
   const int code = RunCommandLine(argc, argv);
-  plat::qt::StopBackend();
+  plat::StopQtModule();
   return code;
 }
 

@@ -130,12 +130,26 @@ bool FindPoint(const PathBlock& path, const ViewMapping& view, const DeviceBox& 
   return false;
 }
 
+// The first place of object i's run when the run's stored objects all miss the page box
+// (and the current object, whose copy in memory may have moved, is not among them from
+// i down); else 0.
+uint32_t MissedRunStart(DocumentState& doc, uint32_t i, const PointBounds& page) {
+  const uint32_t run = (i - 1) / kBoundsRun;
+  const uint32_t first = run * kBoundsRun + 1;
+  if (doc.current >= first && doc.current <= i) return 0;
+  return MayHold(RunBoundsOf(doc.work, run), page) ? 0 : first;
+}
+
 bool HitTestFrom(DocumentState& doc, const ViewMapping& view, double x, double y, int32_t tolerance,
                  uint32_t lowest) {
   const DeviceBox box{x - tolerance, y - tolerance, x + tolerance, y + tolerance};
   const PointBounds page = PageBoxOf(view, box);
   ObjectRecord object;
   for (uint32_t i = ObjectCount(doc); i >= lowest && i >= 1; --i) {
+    if (const uint32_t skipTo = MissedRunStart(doc, i, page)) {
+      i = skipTo;
+      continue;
+    }
     const bool current = i == doc.current;
     const PointBounds bounds = current ? BoundsOfPoints(doc.object.path) : doc.work.boundsOf(i);
     if (!MayHold(bounds, page)) continue;

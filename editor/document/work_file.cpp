@@ -109,6 +109,25 @@ void RemoveWorkFile(WorkFile& work) {
   work = WorkFile{};
 }
 
+namespace {
+
+// The runs from object i's on no longer know their box.
+void MarkStale(WorkFile& work, uint32_t i) { work.staleRun = std::min(work.staleRun, (i - 1) / kBoundsRun); }
+
+void Join(PointBounds& box, const PointBounds& more) {
+  if (more.empty) return;
+  if (box.empty) {
+    box = more;
+    return;
+  }
+  box.minX = std::min(box.minX, more.minX);
+  box.minY = std::min(box.minY, more.minY);
+  box.maxX = std::max(box.maxX, more.maxX);
+  box.maxY = std::max(box.maxY, more.maxY);
+}
+
+}  // namespace
+
 bool ReadWorkObject(WorkFile& work, uint32_t i, ObjectRecord& out) {
   if (i < 1 || i > work.count()) return false;
   return ReadSlot(work, work.order[i - 1], out);
@@ -120,6 +139,7 @@ bool WriteWorkObject(WorkFile& work, uint32_t i, const ObjectRecord& object) {
   if (!WriteFreeSlot(work, object, slot)) return false;
   work.freeSlots.push_back(work.order[i - 1]);
   work.order[i - 1] = slot;
+  MarkStale(work, i);
   return true;
 }
 
@@ -128,6 +148,7 @@ bool InsertWorkObject(WorkFile& work, uint32_t i, const ObjectRecord& object) {
   uint32_t slot = 0;
   if (!WriteFreeSlot(work, object, slot)) return false;
   work.order.insert(work.order.begin() + (i - 1), slot);
+  MarkStale(work, i);
   return true;
 }
 
@@ -135,11 +156,13 @@ void RemoveWorkObject(WorkFile& work, uint32_t i) {
   if (i < 1 || i > work.count()) return;
   work.freeSlots.push_back(work.order[i - 1]);
   work.order.erase(work.order.begin() + (i - 1));
+  MarkStale(work, i);
 }
 
 void RemoveAllWorkObjects(WorkFile& work) {
   work.freeSlots.insert(work.freeSlots.end(), work.order.begin(), work.order.end());
   work.order.clear();
+  work.staleRun = 0;
 }
 
 void MoveWorkObject(WorkFile& work, uint32_t from, uint32_t to) {
@@ -151,6 +174,20 @@ void MoveWorkObject(WorkFile& work, uint32_t from, uint32_t to) {
   else
     std::copy_backward(order + (to - 1), order + (from - 1), order + from);
   order[to - 1] = slot;
+  MarkStale(work, std::min(from, to));
+}
+
+const PointBounds& RunBoundsOf(WorkFile& work, uint32_t run) {
+  const uint32_t count = work.count();
+  const uint32_t runs = (count + kBoundsRun - 1) / kBoundsRun;
+  work.runBounds.resize(runs);
+  for (uint32_t r = work.staleRun; r < runs; ++r) {
+    PointBounds box;
+    for (uint32_t i = r * kBoundsRun + 1; i <= std::min(count, (r + 1) * kBoundsRun); ++i) Join(box, work.boundsOf(i));
+    work.runBounds[r] = box;
+  }
+  work.staleRun = runs;
+  return work.runBounds[run];
 }
 
 }  // namespace editor

@@ -42,6 +42,9 @@ bool CreateTempFile(TempFile& temp);
 // Closes and deletes it.
 void RemoveTempFile(TempFile& temp);
 
+// The hit test skips runs of this many places whose joined box misses its point.
+constexpr uint32_t kBoundsRun = 512;
+
 // What the index knows of the record a slot holds.
 struct SlotEntry {
   PointBounds bounds;  // its points
@@ -57,6 +60,10 @@ struct WorkFile {
   std::vector<SlotEntry> slots;
   std::vector<uint32_t> freeSlots;
   uint64_t lastStamp = 0;
+  // The box around the points of each run of kBoundsRun places (objects 1 … 512,
+  // 513 … 1024, …), up to date for the runs before staleRun.
+  std::vector<PointBounds> runBounds;
+  uint32_t staleRun = 0;
 
   uint64_t bytesRead = 0;
   uint64_t bytesWritten = 0;
@@ -83,5 +90,7 @@ void RemoveWorkObject(WorkFile& work, uint32_t i);
 void RemoveAllWorkObjects(WorkFile& work);
 // Moves object from to place to (both 1..count); the objects between shift by one.
 void MoveWorkObject(WorkFile& work, uint32_t from, uint32_t to);
+// The box around the points of the objects of run r (0-based) as stored.
+const PointBounds& RunBoundsOf(WorkFile& work, uint32_t run);
 
 }  // namespace editor

@@ -5,9 +5,7 @@
 namespace editor {
 
 PageBitmap::PageBitmap(BitmapSize size, bool mono)
-    : size_(size), memory_(plat::HDC{}, size.width, size.height, mono ? 1 : 0) {
-  if (ready()) plat::PatBlt(dc(), 0, 0, size.width, size.height, plat::WHITENESS);
-}
+    : size_(size), memory_(plat::HDC{}, size.width, size.height, mono ? 1 : 0, 0xFFFFFF) {}
 
 std::unique_ptr<plat::Surface> PageBitmap::pixels() const {
   return ready() ? plat::ReadBitmapPixels(dc(), memory_.bitmap()) : nullptr;

@@ -34,7 +34,7 @@ struct CommandRow {
 };
 
 // File commands (with the exports), edit commands, zoom and bars, rulers and units, tools and
-// Apply, view modes, colour lists, about.
+// Apply, view modes, path editing, colour lists, about.
 constexpr CommandRow kCommands[] = {
     {cmd::kNew, cmd::kSaveAs, OnFileCommand},
     {cmd::kExportPlexa, cmd::kExportPlexa, OnExportCommand},
@@ -51,6 +51,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::kApply, cmd::kApply, OnViewCommand},
     {cmd::kPathToShapeFile, cmd::kPathToShapeFile, OnExportCommand},
     {cmd::kPathsOnly, cmd::kWysiwyg, OnViewCommand},
+    {cmd::kCloseSubPath, cmd::kReducePath, OnModifyCommand},
     {cmd::kModifyColorList, cmd::kNewColorList, OnColorListCommand},
     {cmd::kAbout, cmd::kAbout, OnViewCommand},
 };

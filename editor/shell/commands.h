@@ -9,8 +9,8 @@ namespace editor {
 using CommandHandler = void (*)(EditorState& s, plat::UINT id);
 
 // The handler of the first row of the table that covers the id, or null: the rows are
-// tried in order (file, edit, zoom and bars, rulers and units, tools and Apply, view modes, colour
-// lists, about).
+// tried in order (file, edit, zoom and bars, rulers and units, tools and Apply, view modes, path
+// editing, colour lists, about).
 CommandHandler FindCommand(plat::UINT id);
 
 // The file commands.
@@ -28,6 +28,11 @@ void OpenDocumentAtStart(EditorState& s, const char* path);
 
 // Undo, Delete, Duplicate and the four stacking moves.
 void OnEditCommand(EditorState& s, plat::UINT id);
+
+// The Modify menu's path commands and Constrain.
+void OnModifyCommand(EditorState& s, plat::UINT id);
+// Delete and Duplicate of the selected sub-path, while the SubPathTool is current.
+void OnSubPathEditCommand(EditorState& s, plat::UINT id);
 
 // Modify Color List and New Color List.
 void OnColorListCommand(EditorState& s, plat::UINT id);

@@ -1,4 +1,5 @@
-// Undo, Delete, Duplicate and the four stacking moves on the current object.
+// Undo, Delete, Duplicate and the four stacking moves on the current object; with the
+// SubPathTool, Delete and Duplicate work on the selected sub-path.
 #include "document/edits.h"
 #include "document/selection.h"
 #include "document/undo.h"
@@ -30,6 +31,7 @@ bool Apply(EditorState& s, UINT id) {
 }  // namespace
 
 void OnEditCommand(EditorState& s, UINT id) {
+  if (s.view.tool == kToolSubPath && (id == cmd::kDelete || id == cmd::kDuplicate)) return OnSubPathEditCommand(s, id);
   if (!Apply(s, id)) return;
   if (id == cmd::kDelete) ResetSelection(s.doc);
   s.doc.modified = true;

@@ -42,11 +42,6 @@ LRESULT Default(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- Geometry -----------------------------------------------------------------------
 
-ViewGeometry GeometryOf(const EditorState& s) {
-  const ViewState& v = s.view;
-  return ViewGeometry{v.zoom, v.deviceScaleX, v.deviceScaleY, v.scrollX, v.scrollY, v.pageHeightPx};
-}
-
 PageSize PageOf(const EditorState& s) {
   return DisplayedPageSize(s.doc.page.orientation, s.doc.page.sizeX, s.doc.page.sizeY);
 }
@@ -104,7 +99,7 @@ ToolContext ToolContextOf(EditorState& s, const Matrix& view) {
                      s.engine,
                      s.windows.canvas,
                      view,
-                     ViewMappingOf(GeometryOf(s)),
+                     ViewMappingOf(CanvasGeometry(s)),
                      static_cast<double>(s.settings.paintSetflat),
                      ColorSettings{s.settings.colorMode, s.settings.colorRange},
                      s.currentFont,
@@ -114,7 +109,7 @@ ToolContext ToolContextOf(EditorState& s, const Matrix& view) {
 }
 
 ToolContext CanvasToolContext(EditorState& s) {
-  const Matrix view = SetUpCanvas(s.engine, GeometryOf(s), CanvasClip(s));
+  const Matrix view = SetUpCanvas(s.engine, CanvasGeometry(s), CanvasClip(s));
   return ToolContextOf(s, view);
 }
 
@@ -136,7 +131,7 @@ void PaintCanvas(EditorState& s, HWND window) {
   FillRect(ps.hdc, &ps.rcPaint, HBRUSH{GetStockObject(WHITE_BRUSH)});
   CanvasPaint paint;
   paint.target = RenderTarget{s.engine, ps.hdc};
-  paint.geometry = GeometryOf(s);
+  paint.geometry = CanvasGeometry(s);
   paint.viewMode = s.view.viewMode;
   paint.flatness = s.settings.paintSetflat;
   paint.update = IntRectOf(ps.rcPaint);
@@ -178,7 +173,7 @@ void MoveMarkers(EditorState& s, int x, int y) {
 RulerSetup RulerOf(const EditorState& s, HWND ruler, bool horizontal) {
   RECT r;
   GetClientRect(ruler, &r);
-  const ViewGeometry g = GeometryOf(s);
+  const ViewGeometry g = CanvasGeometry(s);
   const PageSize page = PageOf(s);
   const POINT origin = CanvasOriginIn(s, ruler);
   const double unit = UnitPoints(s.settings.mappingUnits);
@@ -490,6 +485,11 @@ void SetViewMode(EditorState& s, UINT mode) {
   UpdateMenus(s);
   RefreshToolBar(s);
   RepaintCanvas(s);
+}
+
+ViewGeometry CanvasGeometry(const EditorState& s) {
+  const ViewState& v = s.view;
+  return ViewGeometry{v.zoom, v.deviceScaleX, v.deviceScaleY, v.scrollX, v.scrollY, v.pageHeightPx};
 }
 
 }  // namespace editor

@@ -4,6 +4,7 @@
 
 #include "editor/shell/editor_state.h"
 #include "plat/user.h"
+#include "view/view_transform.h"
 
 namespace editor {
 
@@ -34,6 +35,9 @@ void ChooseTool(EditorState& s, int tool);
 // Enables the drawing tools unless the view is WYSIWYG, presses the Arrow and redraws
 // the tool bar.
 void RefreshToolBar(EditorState& s);
+
+// The canvas's view transform as it stands.
+ViewGeometry CanvasGeometry(const EditorState& s);
 
 // Other Size: the VIEW dialog; true when it set a new zoom.
 bool AskZoom(EditorState& s);

@@ -116,9 +116,15 @@ bool RunPathCommand(DocumentState& doc, PathCommand command, const PathEditConte
 }
 
 bool DeleteSelectedSubPath(DocumentState& doc) {
-  if (!HasSelection(doc) || doc.object.path.kind != kPlainPath) return false;
-  if (!DeleteSubPath(doc.object.path, ComputeSubPathInfo(doc, doc.selection.segment))) return false;
-  if (doc.object.path.count > 0) ResetSelection(doc);
+  if (ObjectCount(doc) == 0 || doc.current == 0) return false;
+  PathBlock& path = doc.object.path;
+  if (!HasSelection(doc) || path.kind != kPlainPath) {
+    path.count = 0;
+    path.kind = kEmptyPath;
+    return true;
+  }
+  if (!DeleteSubPath(path, ComputeSubPathInfo(doc, doc.selection.segment))) return false;
+  if (path.count > 0) ResetSelection(doc);
   return true;
 }
 

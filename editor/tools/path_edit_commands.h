@@ -7,6 +7,7 @@
 
 #include "document/document.h"
 #include "document/selection.h"
+#include "tools/tools.h"
 
 namespace editor {
 
@@ -29,9 +30,6 @@ enum class PathCommand : uint16_t {
   kReducePath = 87,
 };
 
-constexpr int kArrowTool = 0;
-constexpr int kSubPathTool = 6;
-
 struct PathEditContext {
   int tool = kArrowTool;
   ViewMapping view;  // where Move SubPath To Top finds the selected point again
@@ -43,8 +41,10 @@ struct PathEditContext {
 // empty: the caller deletes the object.
 bool RunPathCommand(DocumentState& doc, PathCommand command, const PathEditContext& context);
 
-// The sub-path variants of Delete and Duplicate (the SubPathTool current). Delete may
-// leave the path empty, as above; Duplicate selects the path's end.
+// The sub-path variants of Delete and Duplicate (the SubPathTool current). Delete takes
+// the selected sub-path, or the whole path when nothing is selected or the path is a
+// Square; it may leave the path empty, as above. Duplicate appends a copy of the
+// sub-path and selects the path's end.
 bool DeleteSelectedSubPath(DocumentState& doc);
 bool DuplicateSelectedSubPath(DocumentState& doc);
 

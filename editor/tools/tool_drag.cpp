@@ -60,7 +60,7 @@ Point PixelToPage(const ToolContext& ctx, double x, double y) {
   Point p;
   VX_ITRANSFORM(ctx.engine, x, y, &p.x, &p.y, &ctx.view);
   const PageSize page = DisplayedPageSize(ctx.doc.page.orientation, ctx.doc.page.sizeX, ctx.doc.page.sizeY);
-  return SnapToGrid(p, ctx.tools.constrainX, ctx.tools.constrainY, page.height);
+  return SnapToGrid(p, ctx.tools.constrain.horizontal, ctx.tools.constrain.vertical, page.height);
 }
 
 Point PixelInPage(const ToolContext& ctx, double pixels) {

@@ -13,6 +13,7 @@
 #include "framework/colors.h"
 #include "plat/user.h"
 #include "render/object_path.h"
+#include "tools/constrain.h"
 #include "vxcore.h"
 
 namespace editor {
@@ -54,8 +55,7 @@ struct ToolState {
   double pressTime = 0;
   double clickTime = kClickTime;
   int skewKey = 0;  // 'X', 'Y' or 0
-  int32_t constrainX = 0;  // grid steps in points, 0 = off
-  int32_t constrainY = 0;
+  ConstrainSteps constrain;  // the grid, set by Constrain
   PathBlock pending;   // the path as the drag has made it
   PathBlock scratch;   // the path at the press
   int shapeStart = 1;  // the pending path's segments from here on are the shape

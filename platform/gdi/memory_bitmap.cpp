@@ -29,11 +29,11 @@ bool WriteBitmapPng(HBITMAP bitmap, const char* path) {
   return WriteSurfacePng(*pixels, path);
 }
 
-bool MemoryBitmap::open(HDC target, int width, int height, int depth) {
+bool MemoryBitmap::open(HDC target, int width, int height, int depth, COLORREF blank) {
   close();
   dc_ = CreateCompatibleDC(target);
-  bitmap_ = depth > 0 ? CreateBitmap(width, height, 1, static_cast<UINT>(depth), nullptr)
-                      : CreateCompatibleBitmap(target, width, height);
+  const int depthClass = depth > 0 ? (depth <= 32 ? DepthClass(depth) : 0) : gdi::CompatibleDepth(target);
+  bitmap_ = depthClass > 0 ? gdi::NewBitmap(width, height, depthClass, blank) : HBITMAP{};
   if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_);
   return ok();
 }

@@ -72,10 +72,6 @@ int CopyOut(const void* record, size_t bytes, int size, void* out) {
   return static_cast<int>(n);
 }
 
-HBITMAP NewBitmap(int width, int height, int depth) {
-  return CreateBitmapFromSurface(MakeSurface(width, height, depth, 0x000000));
-}
-
 }  // namespace
 
 GdiObject* FindObject(HGDIOBJ handle) { return Objects().table.find(handle.id); }
@@ -88,6 +84,17 @@ GdiObject* FindObject(HGDIOBJ handle, ObjectKind kind) {
 HGDIOBJ InsertObject(GdiObject object) { return HGDIOBJ{Objects().table.insert(std::move(object))}; }
 
 HBITMAP DefaultBitmap() { return Objects().defaultBitmap; }
+
+HBITMAP NewBitmap(int width, int height, int depth, COLORREF blank) {
+  return CreateBitmapFromSurface(MakeSurface(width, height, depth, blank));
+}
+
+int CompatibleDepth(HDC dc) {
+  if (!dc) return DepthClass(GetScreenProfile().planes * GetScreenProfile().bitsPixel);
+  const DeviceContext* d = FindDC(dc);
+  if (!d) return 0;
+  return d->kind == DcKind::Memory ? d->surface->depth : DepthClass(d->profile.planes * d->profile.bitsPixel);
+}
 
 HBITMAP CreateBitmapFromSurface(std::unique_ptr<Surface> surface) {
   if (!surface) return HBITMAP{};
@@ -210,23 +217,15 @@ HPALETTE CreatePalette(const LOGPALETTE* palette) {
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
-  int depth = 0;
-  if (!dc) {
-    depth = DepthClass(GetScreenProfile().planes * GetScreenProfile().bitsPixel);
-  } else if (const gdi::DeviceContext* d = gdi::FindDC(dc)) {
-    depth = d->kind == gdi::DcKind::Memory ? d->surface->depth
-                                           : DepthClass(d->profile.planes * d->profile.bitsPixel);
-  } else {
-    return HBITMAP{};
-  }
-  return gdi::NewBitmap(width, height, depth);
+  const int depth = gdi::CompatibleDepth(dc);
+  return depth > 0 ? gdi::NewBitmap(width, height, depth, 0x000000) : HBITMAP{};
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
   if (planes == 0 || planes > 32 || bitsPerPixel == 0 || bitsPerPixel > 32) return HBITMAP{};
   const int depth = DepthClass(static_cast<int32_t>(planes * bitsPerPixel));
   if (bits && depth != 1) return HBITMAP{};
-  const HBITMAP bitmap = gdi::NewBitmap(width, height, depth);
+  const HBITMAP bitmap = gdi::NewBitmap(width, height, depth, 0x000000);
   Surface* s = gdi::BitmapSurface(bitmap);
   if (!s || !bits) return bitmap;
   const auto* bytes = static_cast<const BYTE*>(bits);

@@ -49,6 +49,10 @@ HGDIOBJ InsertObject(GdiObject object);
 // The stock 1 × 1 monochrome bitmap that every new memory DC holds.
 HBITMAP DefaultBitmap();
 
+// A bitmap of the depth class whose pixels are all blank; 0 when it cannot be made.
+HBITMAP NewBitmap(int width, int height, int depth, COLORREF blank);
+// The depth class of bitmaps compatible with dc (null: the screen); 0 for an unknown DC.
+int CompatibleDepth(HDC dc);
 // A bitmap owning the surface; 0 when the table is full.
 HBITMAP CreateBitmapFromSurface(std::unique_ptr<Surface> surface);
 // The pixels of a bitmap, or null.

@@ -3,12 +3,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <thread>
 #include <vector>
 
+#include "gdi/zero_rows.h"
 #include "plat/kernel.h"
 #include "plat/surface.h"
 
@@ -37,12 +40,15 @@ void FlushNothing(png_structp) {}
 
 // The image data as one zlib stream: each row a filter byte and its RGB bytes, filtered
 // against the row above (page artwork is flat, so most rows become runs of zeros). The
-// rows are cut into bands that several threads deflate at once with zlib's fastest
-// level and run-length matching; every band but the last ends on a byte boundary
-// without closing the stream, so the bands joined in order are one deflate stream.
+// rows are cut into bands of a few dozen rows, many more than threads, which several
+// threads take in turn and deflate with zlib's fastest level and run-length matching,
+// runs of rows that repeat the row above in deflate's fixed codes straight; every band
+// but the last ends on a byte boundary without closing the stream, so the bands joined
+// in order are one deflate stream.
 constexpr Bytef kZlibHeader[2] = {0x78, 0x01};
-constexpr unsigned kMostThreads = 8;
-constexpr int32_t kFewestBandRows = 64;
+constexpr unsigned kMostThreads = 16;
+constexpr int32_t kBandRows = 64;
+constexpr Bytef kUpFilter = 2;  // PNG's row-above filter
 
 struct Band {
   int32_t top = 0, bottom = 0;
@@ -56,7 +62,7 @@ struct Band {
 void FilterRow(const Surface& s, int32_t y, Bytef* out) {
   const Pixel* row = s.row(y);
   const Pixel* above = y > 0 ? s.row(y - 1) : nullptr;
-  out[0] = 2;  // PNG's row-above filter
+  out[0] = kUpFilter;
   Bytef* p = out + 1;
   for (int32_t x = 0; x < s.width; ++x) {
     const Pixel now = row[x], up = above ? above[x] : 0;
@@ -65,6 +71,21 @@ void FilterRow(const Surface& s, int32_t y, Bytef* out) {
     *p++ = static_cast<Bytef>(now - up);
   }
 }
+
+// A row the same as the one above filters to zeros (blank paper mostly).
+bool RepeatsRowAbove(const Surface& s, int32_t y) {
+  return y > 0 && std::memcmp(s.row(y), s.row(y - 1), sizeof(Pixel) * static_cast<size_t>(s.width)) == 0;
+}
+
+// How many rows from y on, before bottom, repeat the row above.
+int32_t RepeatedRowsFrom(const Surface& s, int32_t y, int32_t bottom) {
+  int32_t rows = 0;
+  while (y + rows < bottom && RepeatsRowAbove(s, y + rows)) ++rows;
+  return rows;
+}
+
+// Runs of this many repeated rows or more skip zlib.
+constexpr int32_t kFewestRepeatedRows = 8;
 
 // Deflates what z holds onto the band's bytes; with Z_FINISH, up to the stream's end.
 bool DeflateInto(z_stream& z, Band& band, int flush) {
@@ -80,39 +101,86 @@ bool DeflateInto(z_stream& z, Band& band, int flush) {
   return z.avail_in == 0 && (flush != Z_FINISH || result == Z_STREAM_END);
 }
 
-void DeflateBand(const Surface& s, Band& band, bool last) {
+// One thread's deflater and row buffers, used band after band.
+struct BandWriter {
   z_stream z{};
-  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) return;
-  try {
-    std::vector<Bytef> row(1 + 3 * static_cast<size_t>(s.width));
-    bool ok = true;
-    for (int32_t y = band.top; ok && y < band.bottom; ++y) {
-      FilterRow(s, y, row.data());
-      band.adler = adler32(band.adler, row.data(), static_cast<uInt>(row.size()));
-      band.length += row.size();
-      z.next_in = row.data();
-      z.avail_in = static_cast<uInt>(row.size());
-      ok = DeflateInto(z, band, Z_NO_FLUSH);
+  bool ready = false;
+  std::vector<Bytef> row, repeated;  // a filtered row; the filtered row of a repeat
+  uLong repeatedAdler = 1;
+
+  // The deflater is made last: nothing may throw once it holds memory.
+  explicit BandWriter(const Surface& s) : row(1 + 3 * static_cast<size_t>(s.width)), repeated(row.size(), 0) {
+    repeated[0] = kUpFilter;
+    repeatedAdler = adler32(1, repeated.data(), static_cast<uInt>(repeated.size()));
+    ready = deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK;
+  }
+  ~BandWriter() {
+    if (ready) deflateEnd(&z);
+  }
+  BandWriter(const BandWriter&) = delete;
+  BandWriter& operator=(const BandWriter&) = delete;
+
+  void write(const Surface& s, Band& band, bool last) {
+    if (!ready || deflateReset(&z) != Z_OK) return;
+    bool ok = true, fed = false;
+    for (int32_t y = band.top; ok && y < band.bottom;) {
+      const int32_t repeats = RepeatedRowsFrom(s, y, band.bottom);
+      if (repeats >= kFewestRepeatedRows) {
+        // zlib's block ends on a byte boundary; zlib starts afresh after the rows.
+        ok = (!fed || DeflateInto(z, band, Z_SYNC_FLUSH)) && deflateReset(&z) == Z_OK;
+        gdi::AppendZeroRows(band.deflated, repeated.size(), repeats);
+        for (int32_t i = 0; i < repeats; ++i) add(band, repeatedAdler);
+        fed = false;
+        y += repeats;
+        continue;
+      }
+      const int32_t rows = std::max(repeats, 1);
+      for (int32_t i = 0; ok && i < rows; ++i, ++y) {
+        if (repeats > 0) {
+          z.next_in = repeated.data();
+          add(band, repeatedAdler);
+        } else {
+          FilterRow(s, y, row.data());
+          z.next_in = row.data();
+          add(band, adler32(1, row.data(), static_cast<uInt>(row.size())));
+        }
+        z.avail_in = static_cast<uInt>(row.size());
+        ok = DeflateInto(z, band, Z_NO_FLUSH);
+        fed = true;
+      }
     }
     band.ok = ok && DeflateInto(z, band, last ? Z_FINISH : Z_SYNC_FLUSH);
-  } catch (const std::bad_alloc&) {
-    band.ok = false;
   }
-  deflateEnd(&z);
+
+  // Counts one filtered row of the band, whose own sum is rowAdler.
+  void add(Band& band, uLong rowAdler) const {
+    band.adler = adler32_combine(band.adler, rowAdler, static_cast<z_off_t>(row.size()));
+    band.length += row.size();
+  }
+};
+
+// Takes the bands in turn until none is left; a band left not ok tells of a failure.
+void DeflateBands(const Surface& s, std::vector<Band>& bands, std::atomic<size_t>& next) {
+  try {
+    BandWriter writer(s);
+    for (size_t i = next++; i < bands.size(); i = next++) writer.write(s, bands[i], i + 1 == bands.size());
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 std::vector<Band> DeflateRows(const Surface& s) {
-  const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads));
-  const int32_t count = std::clamp<int32_t>(s.height / kFewestBandRows, 1, static_cast<int32_t>(cores));
+  const int32_t count = (s.height + kBandRows - 1) / kBandRows;
   std::vector<Band> bands(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    bands[static_cast<size_t>(i)].top = s.height * i / count;
-    bands[static_cast<size_t>(i)].bottom = s.height * (i + 1) / count;
+    bands[static_cast<size_t>(i)].top = i * kBandRows;
+    bands[static_cast<size_t>(i)].bottom = std::min(s.height, (i + 1) * kBandRows);
   }
+  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+  const auto threads = std::min(static_cast<size_t>(cores), bands.size());
+  std::atomic<size_t> next{0};
   std::vector<std::thread> helpers;
-  for (size_t i = 1; i < bands.size(); ++i)
-    helpers.emplace_back(DeflateBand, std::cref(s), std::ref(bands[i]), i + 1 == bands.size());
-  DeflateBand(s, bands[0], bands.size() == 1);
+  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(DeflateBands, std::cref(s), std::ref(bands), std::ref(next));
+  DeflateBands(s, bands, next);
   for (std::thread& helper : helpers) helper.join();
   return bands;
 }

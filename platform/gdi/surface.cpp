@@ -1,4 +1,6 @@
 // Surfaces, depth classes and the fixed palettes.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <new>
@@ -15,6 +17,34 @@ bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 bool SizeFits(int32_t width, int32_t height) {
   if (width < 0 || height < 0) return false;
   return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxSurfacePixels;
+}
+
+// Stores of several huge pages ask the kernel for them, mapped in one call: filling and
+// freeing a page-sized bitmap then takes a few dozen page faults instead of thousands.
+constexpr uintptr_t kHugePageBytes = uintptr_t{2} << 20;
+
+void MapHugePages(const std::vector<Pixel>& pixels) {
+  const uintptr_t start = reinterpret_cast<uintptr_t>(pixels.data());
+  const uintptr_t first = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  const uintptr_t end = (start + pixels.capacity() * sizeof(Pixel)) & ~(kHugePageBytes - 1);
+  if (end <= first) return;
+  void* const pages = reinterpret_cast<void*>(first);
+  ::madvise(pages, end - first, MADV_HUGEPAGE);
+  ::madvise(pages, end - first, MADV_POPULATE_WRITE);
+}
+
+// Sets pixels to count pixels p; false (pixels unchanged) when memory runs short.
+bool AssignPixels(std::vector<Pixel>& pixels, size_t count, Pixel p) {
+  try {
+    std::vector<Pixel> next;
+    next.reserve(count);
+    MapHugePages(next);
+    next.assign(count, p);
+    pixels.swap(next);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -44,12 +74,9 @@ void Surface::fill(COLORREF c) {
 bool Surface::resize(int32_t newWidth, int32_t newHeight, COLORREF c) {
   if (!SizeFits(newWidth, newHeight)) return false;
   std::vector<Pixel> next;
-  try {
-    next.assign(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight),
-                PixelFromColor(NearestColor(depth, c)));
-  } catch (const std::bad_alloc&) {
+  if (!AssignPixels(next, static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight),
+                    PixelFromColor(NearestColor(depth, c))))
     return false;
-  }
   const int32_t keepW = std::min(width, newWidth), keepH = std::min(height, newHeight);
   for (int32_t y = 0; y < keepH; ++y)
     std::copy_n(row(y), keepW, next.data() + static_cast<size_t>(y) * static_cast<size_t>(newWidth));
@@ -67,12 +94,9 @@ std::unique_ptr<Surface> MakeSurface(int32_t width, int32_t height, int32_t dept
   surface->width = width;
   surface->height = height;
   surface->depth = DepthClass(depth);
-  try {
-    surface->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height),
-                           PixelFromColor(NearestColor(surface->depth, c)));
-  } catch (const std::bad_alloc&) {
+  if (!AssignPixels(surface->pixels, static_cast<size_t>(width) * static_cast<size_t>(height),
+                    PixelFromColor(NearestColor(surface->depth, c))))
     return nullptr;
-  }
   return surface;
 }
 

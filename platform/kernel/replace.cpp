@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <new>
 #include <random>
 #include <string>
 
@@ -63,13 +62,6 @@ int CreateSibling(const std::string& target, std::string& sibling) {
   return -1;
 }
 
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 void Reset(ReplaceFile& replace) {
   replace.file = HFILE_ERROR;
   replace.sibling.clear();
@@ -118,16 +110,8 @@ bool ReplaceCommit(ReplaceFile& replace) {
     ReplaceAbandon(replace);
     return false;
   }
-  // Named before the rename: memory running short afterwards would report a replaced
-  // file as not written.
-  std::string folder;
-  try {
-    folder = FolderOf(replace.target);
-  } catch (const std::bad_alloc&) {
-    ReplaceAbandon(replace);
-    errno = ENOMEM;
-    return false;
-  }
+  // The sibling's bytes reach the disk before the rename, so the name holds either the
+  // old file or the whole new one; the folder's own entry is left to the file system.
   const bool synced = ::fsync(fd) == 0;
   const bool closed = _lclose(replace.file) == 0;
   replace.file = HFILE_ERROR;
@@ -135,7 +119,6 @@ bool ReplaceCommit(ReplaceFile& replace) {
     ReplaceAbandon(replace);
     return false;
   }
-  SyncFolder(folder);
   Reset(replace);
   return true;
 }

@@ -28,6 +28,7 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../view/backend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../view/null_backend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../view/qt_module.cpp
 )
 
 # The Session fixture for tests of anything built on the layer.

@@ -157,6 +157,19 @@ const DialogItemTemplate kDpiColorItems[] = {
     {IDCANCEL, "BUTTON", "&Cancel", kPush, 110, 58, 40, 14},
 };
 
+// ---- Constrain ---------------------------------------------------------------------
+
+const DialogItemTemplate kConstrainItems[] = {
+    {101, "STATIC", "Horizontal", kLabel, 10, 10, 40, 8},
+    {constrain::kHorizontalBar, "SCROLLBAR", "", kBar, 52, 9, 110, 10},
+    {constrain::kHorizontalValue, "STATIC", "", kValue, 164, 10, 20, 8},
+    {104, "STATIC", "Vertical", kLabel, 10, 26, 40, 8},
+    {constrain::kVerticalBar, "SCROLLBAR", "", kBar, 52, 25, 110, 10},
+    {constrain::kVerticalValue, "STATIC", "", kValue, 164, 26, 20, 8},
+    {IDOK, "BUTTON", "&OK", kDefault, 40, 44, 40, 14},
+    {IDCANCEL, "BUTTON", "&Cancel", kPush, 112, 44, 40, 14},
+};
+
 // ---- Colour lists ------------------------------------------------------------------
 
 const DialogItemTemplate kColorEditorItems[] = {
@@ -285,6 +298,7 @@ const DialogTemplate kTemplates[] = {
     Dialog(kImportInfoTemplate, "Imported Graphic - Information", 200, 80, kImportInfoItems),
     Dialog("PAGESETUP", "Page Setup", 368, 160, kPageSetupItems),
     Dialog(kDpiColorTemplate, "Export Windows Bitmap", 186, 80, kDpiColorItems),
+    Dialog("CONSTRAIN", "Constrain (In Printer Points)", 192, 66, kConstrainItems),
     Dialog(color_list::kEditorTemplate, "Custom Color Creator", 200, 98, kColorEditorItems),
     Dialog(color_list::kSelectorTemplate, "Custom Color Selector", 200, 98, kColorSelectorItems),
     Dialog(kTypeBoxTemplate, "Select Font", 286, 146, kTypeBoxItems),

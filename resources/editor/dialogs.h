@@ -147,6 +147,14 @@ constexpr int kFillSample = 104;
 constexpr int kEffectSample = 105;
 }  // namespace install
 
+// CONSTRAIN: the drawing tools' grid steps.
+namespace constrain {
+constexpr int kHorizontalBar = 102;
+constexpr int kHorizontalValue = 103;
+constexpr int kVerticalBar = 105;
+constexpr int kVerticalValue = 106;
+}  // namespace constrain
+
 // Registers every template of the editor with the module.
 void RegisterEditorDialogs(plat::HINSTANCE module);
 

@@ -102,6 +102,7 @@ constexpr plat::StringEntry kEditorStrings[] = {
     {183, "PrintSetflat"},
     {184, "PrintMode"},
     {185, "MouseClkTime"},
+    {186, "CONSTRAIN"},
     {187, "Load Windows Bitmap File"},
     {188, "Not A Bitmap File!"},
     {189, "Windows Bitmap File"},

@@ -78,6 +78,7 @@ constexpr UINT kKeyPaintSetflat = 182;
 constexpr UINT kKeyPrintSetflat = 183;
 constexpr UINT kKeyPrintMode = 184;
 constexpr UINT kKeyMouseClkTime = 185;
+constexpr UINT kConstrainTemplate = 186;
 constexpr UINT kLoadBitmapTitle = 187;
 constexpr UINT kNotBitmapFile = 188;
 constexpr UINT kBitmapFileType = 189;

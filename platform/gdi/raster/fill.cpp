@@ -86,6 +86,29 @@ void SortByX(std::vector<Edge<R>>& active) {
   }
 }
 
+// Orders the edges by their first row. Mostly a counting sort over the rows they start
+// on (a shape's few dozen rows), through `sorted`; edges starting on one row may come in
+// any order, as the scan sorts them by x.
+template <class R>
+void SortByTop(std::vector<Edge<R>>& edges, std::vector<Edge<R>>& sorted, std::vector<uint32_t>& starts) {
+  int32_t top = INT32_MAX, bottom = INT32_MIN;
+  for (const Edge<R>& e : edges) {
+    top = std::min(top, e.yTop);
+    bottom = std::max(bottom, e.yTop);
+  }
+  const auto rows = static_cast<size_t>(static_cast<int64_t>(bottom) - top + 1);
+  if (rows > 4 * edges.size() + 4096) {
+    std::sort(edges.begin(), edges.end(), [](const Edge<R>& a, const Edge<R>& b) { return a.yTop < b.yTop; });
+    return;
+  }
+  starts.assign(rows + 1, 0);
+  for (const Edge<R>& e : edges) ++starts[static_cast<size_t>(e.yTop - top) + 1];
+  for (size_t i = 1; i <= rows; ++i) starts[i] += starts[i - 1];
+  sorted.resize(edges.size());
+  for (const Edge<R>& e : edges) sorted[starts[static_cast<size_t>(e.yTop - top)]++] = e;
+  edges.swap(sorted);
+}
+
 // The rows from y on for which the spans stay the same: all edges vertical and none
 // starting or ending.
 template <class R>
@@ -148,8 +171,9 @@ template <class R>
 void Scan(const FixedPoint* points, const int* counts, int polygons, FillRule rule, const RECT& clip,
           SpanSink sink) {
   // Kept between calls to save allocations; the layer runs on one thread.
-  static std::vector<Edge<R>> edges, active;
+  static std::vector<Edge<R>> edges, sorted, active;
   static std::vector<int32_t> spans;
+  static std::vector<uint32_t> starts;
   edges.clear();
   active.clear();
   for (int p = 0; p < polygons; ++p) {
@@ -158,7 +182,7 @@ void Scan(const FixedPoint* points, const int* counts, int polygons, FillRule ru
     points += n;
   }
   if (edges.empty()) return;
-  std::sort(edges.begin(), edges.end(), [](const Edge<R>& a, const Edge<R>& b) { return a.yTop < b.yTop; });
+  SortByTop(edges, sorted, starts);
 
   size_t next = 0;
   int32_t y = edges[0].yTop;

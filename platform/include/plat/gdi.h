@@ -435,13 +435,16 @@ bool WriteBitmapPng(HBITMAP bitmap, const char* path);
 class MemoryBitmap {
  public:
   MemoryBitmap() = default;
-  MemoryBitmap(HDC target, int width, int height, int depth = 0) { open(target, width, height, depth); }
+  MemoryBitmap(HDC target, int width, int height, int depth = 0, COLORREF blank = 0x000000) {
+    open(target, width, height, depth, blank);
+  }
   ~MemoryBitmap() { close(); }
   MemoryBitmap(const MemoryBitmap&) = delete;
   MemoryBitmap& operator=(const MemoryBitmap&) = delete;
 
-  // Releases what it held and makes a new one: false when the DC or bitmap cannot be made.
-  bool open(HDC target, int width, int height, int depth = 0);
+  // Releases what it held and makes a new one, compatible with target unless a depth
+  // (planes × bits) is given, every pixel blank: false when the DC or bitmap cannot be made.
+  bool open(HDC target, int width, int height, int depth = 0, COLORREF blank = 0x000000);
   void close();
   bool ok() const { return static_cast<bool>(previous_); }
   HDC dc() const { return dc_; }

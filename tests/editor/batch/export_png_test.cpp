@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -253,6 +254,53 @@ TEST(CommandLine, OptionsAnExportDoesNotTakeAreRefused) {
     EXPECT_NE(run.errors.find("glyphwin --export-plx DOC.gyf OUT.plx"), std::string::npos) << arguments;
     EXPECT_FALSE(std::filesystem::exists(out)) << arguments;
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kQtLinkedAtStart = true;  // see editor/CMakeLists.txt
+#else
+constexpr bool kQtLinkedAtStart = false;
+#endif
+
+// What the dynamic loader maps for the program, as ldd lists it.
+std::string LoadedLibraries(const std::string& program, const std::string& env = "") {
+  std::string listed;
+  FILE* ldd = popen((env + " ldd " + Quoted(program) + " 2>&1").c_str(), "r");
+  if (!ldd) return listed;
+  char line[512];
+  while (std::fgets(line, sizeof line, ldd)) listed += line;
+  pclose(ldd);
+  return listed;
+}
+
+// The exports start without the window system's toolkit and the print service's
+// library: the editor's window and printing load them when they need them.
+TEST(CommandLine, TheExportsStartWithoutQtOrThePrintServicesLibrary) {
+  if (kQtLinkedAtStart) GTEST_SKIP() << "sanitizer builds load the Qt backend at start";
+  const std::string libraries = LoadedLibraries(GLYPHWIN_PATH);
+  ASSERT_NE(libraries.find("libplatform.so"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("libQt6"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("libplatform_qt"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("libcups"), std::string::npos) << libraries;
+}
+
+// Without the Qt backend's library beside the platform's, the exports still run and the
+// editor says what is missing instead of starting without a window.
+TEST(CommandLine, WithoutTheQtBackendTheExportsRunAndTheEditorSaysWhy) {
+  if (kQtLinkedAtStart) GTEST_SKIP() << "sanitizer builds load the Qt backend at start";
+  testing_support::TempFolder folder;
+  for (const char* library : {PLATFORM_LIBRARY, VXCORE_LIBRARY})
+    std::filesystem::copy_file(library, folder.file(std::filesystem::path(library).filename()));
+  const std::string env = "LD_LIBRARY_PATH=" + Quoted(folder.path());
+  ASSERT_NE(LoadedLibraries(GLYPHWIN_PATH, env).find(folder.file("libplatform.so")), std::string::npos);
+  const std::string gyf = folder.file("page.gyf"), png = folder.file("page.png");
+  ASSERT_TRUE(SaveObjects(testing::FixturePages()[3].objects, kFixturePage, gyf));
+  const ProgramRun exported = Glyphwin(folder, "--export-png " + Quoted(gyf) + " " + Quoted(png), env);
+  EXPECT_EQ(exported.exitCode, 0) << exported.errors;
+  EXPECT_TRUE(std::filesystem::exists(png));
+  const ProgramRun editor = Glyphwin(folder, Quoted(gyf), env + " QT_QPA_PLATFORM=offscreen");
+  EXPECT_EQ(editor.exitCode, 1);
+  EXPECT_NE(editor.errors.find("libplatform_qt.so"), std::string::npos) << editor.errors;
 }
 
 }  // namespace

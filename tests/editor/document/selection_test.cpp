@@ -226,6 +226,28 @@ TEST_F(DocumentTest, TheLastObjectTestLooksAtNothingElse) {
   EXPECT_EQ(doc.current, 2u);
 }
 
+TEST_F(DocumentTest, RunsOfObjectsThatMissAreSkippedYetEveryChangedObjectIsFound) {
+  // Three runs of lines far from (300, 300); object 130 (the second run) moves there by
+  // a store, object 2 (the first) by a move in the stacking order, the current one in
+  // memory only.
+  for (int i = 1; i <= 2 * static_cast<int>(kBoundsRun) + 10; ++i) Add(LineObject(10, 10, 20, 20));
+  EXPECT_FALSE(HitTestPoints(doc, kView, 600, 400));
+  ObjectRecord moved = LineObject(300, 300, 310, 310);
+  ASSERT_TRUE(WriteWorkObject(doc.work, kBoundsRun + 2, moved));
+  ASSERT_TRUE(HitTestPoints(doc, kView, 600, 400));
+  EXPECT_EQ(doc.current, kBoundsRun + 2) << "a stored change is seen";
+  ASSERT_TRUE(MoveObject(doc, kBoundsRun + 2, 2));
+  ASSERT_TRUE(SwitchToObject(doc, 5));
+  ASSERT_TRUE(HitTestPoints(doc, kView, 600, 400));
+  EXPECT_EQ(doc.current, 2u) << "so is a move down the stack";
+  ASSERT_TRUE(SwitchToObject(doc, 7));
+  doc.object.path.segment(1).p1 = {400, 100};  // in memory only
+  ASSERT_TRUE(HitTestPoints(doc, kView, 800, 800));
+  EXPECT_EQ(doc.current, 7u) << "and the current object as it is in memory";
+  ASSERT_TRUE(RemoveObject(doc, 2));
+  EXPECT_FALSE(HitTestPoints(doc, kView, 600, 400)) << "a removed one is gone";
+}
+
 TEST_F(DocumentTest, HitTestsOfAnEmptyDocumentFindNothing) {
   EXPECT_FALSE(HitTestPoints(doc, kView, 0, 0));
   EXPECT_FALSE(HitTestLastObject(doc, kView, 0, 0));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,36 @@ TEST(PlexaReplay, AMissingFileOrOneWithoutItsPrologDrawsNothing) {
   EXPECT_EQ(replay.replay(replay.folder.file("missing.plx")), Lines{});
   WriteFileBytes(replay.folder.file("bare.plx"), Joined({"0 0 mt", "10 10 ln", "st"}));
   EXPECT_EQ(replay.replay(replay.folder.file("bare.plx")), Lines{});
+}
+
+TEST(PlexaReplay, ABodyReadOnceReplaysAsTheFileDoesEachTime) {
+  EpsReplay replay;
+  const Lines body{"gs", "1 0 0 sr", "[ 2 0 0 2 5 5 ] concat", "0 0 mt", "10 0 ln", "10 10 ln", "fl", "gr",
+                   "[ 2 0 0 1 0 0 ] concat", "2 1 8 [2 0 0 -1 0 1]", "vximage", "FF0000", "0000FF"};
+  const std::string in = replay.folder.file("held.plx");
+  WriteFileBytes(in, PlexaFile(body, "0 0 20 10"));
+  // As a pattern's cells do: each replay inside its own save, since the file's own
+  // concat acts on the caller's level.
+  VX_GSAVE(replay.ctx);
+  const Lines fromFile = replay.replay(in);
+  VX_GRESTORE(replay.ctx);
+  ASSERT_GT(fromFile.size(), 10u);
+  PlexaBody held;
+  ASSERT_TRUE(ReadPlexaBody(in.c_str(), held));
+  EXPECT_EQ(held.box.right, 20);
+  EXPECT_EQ(held.box.top, 10);
+  std::remove(in.c_str());
+  const std::string out = replay.folder.file("held.eps");
+  ASSERT_EQ(VX_OUTPUTEPSFILE(replay.ctx, out.c_str(), 0, 0, 0, 200, 200, nullptr, nullptr, nullptr, 2), 0);
+  for (int cell = 0; cell < 2; ++cell) {
+    VX_GSAVE(replay.ctx);
+    ReplayPlexaBody(replay.ctx, plat::HDC{}, held, 3);
+    VX_GRESTORE(replay.ctx);
+  }
+  VX_ENDEPSOUTPUT(replay.ctx, 0, 0);
+  Lines twice = fromFile;
+  twice.insert(twice.end(), fromFile.begin(), fromFile.end());
+  EXPECT_EQ(BodyLines(ReadFileBytes(out)), twice) << "the file is gone: the body is held";
 }
 
 // ---- The header --------------------------------------------------------------------

@@ -515,11 +515,6 @@ TEST_F(EditorCloseTest, GreyCommandsDoNothingByKeyOrByMessage) {
   EXPECT_EQ(ObjectCount(state().doc), 0u);
 }
 
-TEST_F(EditorCloseTest, CommandsWithoutAHandlerYetAreGrey) {
-  for (UINT id : {cmd::kConstrain})
-    EXPECT_TRUE(menuState(id) & MF_GRAYED) << id;
-}
-
 TEST_F(EditorCloseTest, ApplyFromTheMenuKeepsItsChangeAsOneUndoableStep) {
   state().doc.modified = false;
   ClearUndo(state().doc);

@@ -20,6 +20,7 @@
 #include "resources/editor/menus.h"
 #include "render/page_render.h"
 #include "resources/editor/strings.h"
+#include "tools/tool_drag.h"
 #include "tools/tools.h"
 #include "view/view_transform.h"
 
@@ -388,6 +389,30 @@ TEST_F(ToolsTest, TheSubPathToolMovesOnlyThePickedSubPath) {
   ExpectPoint(path().segment(6).p1, pageAt({220, 350}), "the picked sub-path moved");
   ExpectPoint(path().segment(1).p1, pageAt({100, 100}), "the other stays");
   ExpectPoint(path().segment(2).p1, pageAt({200, 100}), "the other stays");
+}
+
+TEST_F(ToolsTest, AnEngineOutlineIsCopiedWholeOrNotAtAll) {
+  const int16_t e = state().engine;
+  PathBlock path;
+  path.count = 3;
+  path.segment(1) = MakeSegment(kMoveTo, {1, 1});
+  path.segment(2) = MakeSegment(kLineTo, {2, 2});
+  path.segment(3) = MakeSegment(kClosePath);
+  const PathBlock before = path;
+  VX_NEWPATH(e);
+  VX_MOVETO(e, 0, 0);
+  for (int i = 1; i < kMaxSegments; ++i) VX_LINETO(e, i, i % 2);
+  EXPECT_FALSE(AppendEnginePath(e, path)) << "3 + 255 segments do not fit";
+  EXPECT_TRUE(SamePath(path, before)) << "and nothing of them was copied";
+  VX_NEWPATH(e);
+  VX_MOVETO(e, 5, 5);
+  VX_LINETO(e, 5, 5);  // goes nowhere
+  VX_CURVETO(e, 6, 6, 7, 7, 8, 5);
+  VX_CLOSEPATH(e);
+  ASSERT_TRUE(AppendEnginePath(e, path));
+  EXPECT_EQ(KindsOf(path), "MLZMCZ");
+  ExpectPoint(path.segment(5).p3, {8, 5}, "the curve's end");
+  VX_NEWPATH(e);
 }
 
 // ---- Drags cut short ----------------------------------------------------------------

@@ -297,6 +297,42 @@ TEST(Png, EveryHeightComesBackPixelForPixel) {
   }
 }
 
+// Rows the same as the one above (blank paper) are written in deflate's fixed codes
+// instead of through zlib; runs of them start and end inside bands and across their
+// edges, and the widths make rows whose zeros end in copies of lengths of each kind of
+// code, or in literals.
+TEST(Png, RepeatedRowsComeBackPixelForPixel) {
+  testing_support::TempFolder folder;
+  const std::string path = folder.path() + "/r.png";
+  constexpr int kHeight = 700;
+  for (const int width : {1, 3, 29, 60, 100, 173}) {
+    auto s = MakeSurface(width, kHeight, 24, RGB(255, 255, 255));
+    uint32_t noise = 7;
+    for (int y = 0; y < kHeight; ++y) {
+      const bool mark = y == 0 || (y >= 60 && y < 70) || y == 128 || y == 137 || (y > 300 && y % 97 < 3);
+      for (int x = 0; mark && x < width; ++x) s->row(y)[x] = (noise = noise * 1103515245 + 12345) >> 8 & 0xFFFFFF;
+    }
+    s->row(500)[0] |= 0x5A000000u;  // only the byte above the colour differs from the row above
+    ASSERT_TRUE(WriteSurfacePng(*s, path.c_str())) << width;
+    const size_t rowBytes = 1 + 3 * static_cast<size_t>(width);
+    const std::vector<uint8_t> data = InflatedImageData(testing_support::ReadFileBytes(path), kHeight * rowBytes);
+    ASSERT_FALSE(data.empty()) << width << ": not one whole zlib stream";
+    // Undo the row-above filter and compare every pixel.
+    std::vector<uint8_t> above(rowBytes - 1, 0), row(rowBytes - 1);
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      const uint8_t* filtered = &data[static_cast<size_t>(y) * rowBytes];
+      ASSERT_EQ(filtered[0], 2) << width << ", row " << y;
+      for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<uint8_t>(filtered[1 + i] + above[i]);
+      for (int x = 0; x < width; ++x)
+        wrong += static_cast<uint32_t>(row[3 * x] << 16 | row[3 * x + 1] << 8 | row[3 * x + 2]) !=
+                 (s->row(y)[x] & 0xFFFFFF);
+      above = row;
+    }
+    EXPECT_EQ(wrong, 0) << width;
+  }
+}
+
 TEST(Png, WritesReplaceTheirFileSafely) {
   // Noise does not compress: the file is larger than the limit of the failing write.
   auto s = MakeSurface(64, 64, 24, 0);

@@ -62,6 +62,26 @@ TEST(Polygons, TheFillModeDecidesDoublyWoundAreas) {
   }
 }
 
+// The filler orders edges by their first row one way for shapes of a few rows and
+// another for polygons far apart; either way the pixels are those of each polygon alone.
+TEST(Polygons, PolygonsFarApartFillAsEachAlone) {
+  for (const int gap : {3, 9000}) {
+    const int height = gap + 12;
+    const POINT both[] = {{1, 1}, {7, 2}, {2, 6}, {0, gap + 4}, {8, gap + 5}, {4, gap + 11}};
+    const int counts[] = {3, 3};
+    Canvas together(8, height, 1), alone(8, height, 1);
+    for (Canvas* c : {&together, &alone}) {
+      SelectObject(c->dc, GetStockObject(BLACK_BRUSH));
+      SelectObject(c->dc, GetStockObject(NULL_PEN));
+    }
+    ASSERT_TRUE(PolyPolygon(together.dc, both, counts, 2));
+    ASSERT_TRUE(Polygon(alone.dc, both, 3));
+    ASSERT_TRUE(Polygon(alone.dc, both + 3, 3));
+    EXPECT_EQ(together.picture(), alone.picture()) << "gap " << gap;
+    EXPECT_GT(together.count(RGB(0, 0, 0)), 20) << "gap " << gap;
+  }
+}
+
 TEST(Polygons, APenOutlinesThePolygonOnItsVertices) {
   Canvas c(7, 6, 1);
   const POINT square[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
@@ -370,6 +390,24 @@ TEST(BadInput, ZeroSizedBitmapsTakeDrawingWithoutEffect) {
   EXPECT_EQ(dest.count(RGB(255, 255, 255)), 16);
   EXPECT_FALSE(CreateCompatibleBitmap(HDC{}, -1, 5));
   EXPECT_FALSE(CreateCompatibleBitmap(HDC{}, 100000, 100000)) << "larger than a surface may be";
+}
+
+TEST(Surfaces, AMemoryBitmapStartsBlankInTheNearestColourOfItsDepth) {
+  struct Case {
+    int depth;  // planes × bits; 0: compatible with the screen
+    COLORREF blank, expected;
+  };
+  for (const Case& k : {Case{0, RGB(255, 255, 255), RGB(255, 255, 255)}, Case{1, RGB(255, 255, 255), RGB(255, 255, 255)},
+                        Case{1, RGB(10, 20, 30), RGB(0, 0, 0)}, Case{24, RGB(10, 20, 30), RGB(10, 20, 30)},
+                        Case{8, RGB(0, 0, 0), RGB(0, 0, 0)}}) {
+    MemoryBitmap memory(HDC{}, 9, 7, k.depth, k.blank);
+    ASSERT_TRUE(memory.ok()) << k.depth;
+    int others = 0;
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 9; ++x) others += GetPixel(memory.dc(), x, y) != k.expected;
+    EXPECT_EQ(others, 0) << "depth " << k.depth;
+  }
+  EXPECT_FALSE(MemoryBitmap(HDC{}, 9, 7, 33, RGB(255, 255, 255)).ok());
 }
 
 TEST(Surfaces, DrawingMarksTheDirtyArea) {
