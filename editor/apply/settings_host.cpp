@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "effects/type_box.h"
 #include "framework/dialog_guard.h"
@@ -72,7 +75,8 @@ bool ChooseOneOfTwo(HWND owner, UINT title, UINT firstChoice, UINT secondChoice,
 
 void EditSwitch(HWND owner, const SettingItem& item, BlockBytes block) {
   bool on = false;
-  if (ChooseOneOfTwo(owner, kFillPathTitle, kYes, kNo, ReadWord(block, item.field) != 0, &on))
+  const UINT title = item.value ? item.value : kFillPathTitle;
+  if (ChooseOneOfTwo(owner, title, kYes, kNo, ReadWord(block, item.field) != 0, &on))
     WriteWord(block, item.field, on ? 1 : 0);
 }
 
@@ -112,6 +116,7 @@ void RunItem(HWND host, HostRequest& request, const SettingItem& item) {
       if (request.popup) CheckDirection(request.popup, menu, item.value);
       break;
   }
+  if (request.popup && menu.grey) menu.grey(request.popup, request.block);
 }
 
 uint16_t CurrentDirection(const SettingsMenu& menu, ConstBlockBytes block) {
@@ -124,22 +129,25 @@ uint16_t CurrentDirection(const SettingsMenu& menu, ConstBlockBytes block) {
 
 HMENU BuildSettingsPopup(const SettingsMenu& menu, ConstBlockBytes block) {
   const HMENU popup = CreatePopupMenu();
-  HMENU directions{};
+  std::vector<std::pair<std::string_view, HMENU>> submenus;
   for (const SettingItem& item : menu.items) {
-    if (item.kind != SettingKind::Direction) {
+    if (!item.submenu) {
       AppendMenu(popup, MF_STRING, item.command, item.text);
       continue;
     }
-    if (!directions) {
-      directions = CreatePopupMenu();
-      AppendMenu(popup, MF_POPUP, directions.id, "Direction");
+    auto it = std::find_if(submenus.begin(), submenus.end(), [&](const auto& s) { return s.first == item.submenu; });
+    if (it == submenus.end()) {
+      submenus.emplace_back(item.submenu, CreatePopupMenu());
+      it = std::prev(submenus.end());
+      AppendMenu(popup, MF_POPUP, it->second.id, item.submenu);
     }
-    AppendMenu(directions, MF_STRING, item.command, item.text);
+    AppendMenu(it->second, MF_STRING, item.command, item.text);
   }
   CheckDirection(popup, menu, CurrentDirection(menu, block));
   for (const SettingItem& item : menu.items)
     if (item.kind == SettingKind::Action && item.checked)
       CheckMenuItem(popup, item.command, MF_BYCOMMAND | (item.checked(block) ? MF_CHECKED : MF_UNCHECKED));
+  if (menu.grey) menu.grey(popup, block);
   return popup;
 }
 

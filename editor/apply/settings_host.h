@@ -17,9 +17,9 @@ namespace editor {
 // list), or none.
 void SetCustomColorHook(LoadColorProc proc, intptr_t data);
 
-// The pop-up of a menu with a name: its items in order, the direction items in a
-// "Direction" sub-menu where the first of them stands, the block's direction and the
-// action items whose test holds checked.
+// The pop-up of a menu with a name: its items in order, the items of a sub-menu in it
+// where the first of them stands, the block's direction and the action items whose
+// test holds checked, the items the menu greys greyed.
 plat::HMENU BuildSettingsPopup(const SettingsMenu& menu, ConstBlockBytes block);
 
 // Runs the type's settings on the block: the pop-up at the top-right corner of

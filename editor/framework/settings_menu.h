@@ -40,10 +40,12 @@ struct SettingItem {
   const char* text;
   SettingKind kind;
   size_t field;        // byte offset in the block
-  uint16_t value = 0;  // Graduations: the largest count; Direction: the code stored
+  uint16_t value = 0;  // Graduations: the largest count; Direction: the code stored;
+                       // Switch: the dialog's title (0: "Fill Path")
   RealRange range{};   // Real
   SettingAction action = nullptr;  // Action
   SettingCheck checked = nullptr;  // Action: null for an item never checked
+  const char* submenu = nullptr;   // the sub-menu the item stands in, by its text
 };
 
 // After a line width item: nothing, TotalWidth := StrokeWidth (the single stroke, also
@@ -54,6 +56,8 @@ struct SettingsMenu {
   const char* name;  // the menu's resource name; null: the first item runs at once, no menu
   std::span<const SettingItem> items;
   TotalWidthRule totalWidth = TotalWidthRule::None;
+  // Greys the items the block cannot use, when the pop-up opens and after each item.
+  void (*grey)(plat::HMENU popup, ConstBlockBytes block) = nullptr;
 };
 
 constexpr SettingItem ColorItem(uint16_t command, const char* text, size_t field) {
@@ -68,8 +72,11 @@ constexpr SettingItem GraduationsItem(uint16_t command, size_t field, uint16_t l
 constexpr SettingItem SwitchItem(uint16_t command, size_t field) {
   return {command, "Fill Switch...", SettingKind::Switch, field};
 }
+constexpr SettingItem SwitchItem(uint16_t command, const char* text, size_t field, uint16_t title) {
+  return {command, text, SettingKind::Switch, field, title};
+}
 constexpr SettingItem DirectionItem(uint16_t command, const char* text, size_t field, uint16_t code) {
-  return {command, text, SettingKind::Direction, field, code};
+  return {command, text, SettingKind::Direction, field, code, {}, nullptr, nullptr, "Direction"};
 }
 
 constexpr SettingItem TypeItem(uint16_t command) { return {command, "Type...", SettingKind::Type, 0}; }
@@ -81,8 +88,8 @@ constexpr SettingItem RealItem(uint16_t command, const char* text, size_t field,
 }
 
 constexpr SettingItem ActionItem(uint16_t command, const char* text, SettingAction action,
-                                 SettingCheck checked = nullptr) {
-  return {command, text, SettingKind::Action, 0, 0, {}, action, checked};
+                                 SettingCheck checked = nullptr, const char* submenu = nullptr) {
+  return {command, text, SettingKind::Action, 0, 0, {}, action, checked, submenu};
 }
 
 // The items of a menu from groups of items, in order.

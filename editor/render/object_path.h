@@ -7,13 +7,12 @@
 #include "document/records.h"
 #include "document/selection.h"
 #include "document/work_file.h"
+#include "framework/engine_path.h"
 
 namespace editor {
 
 // VX_NEWPATH, then the segments in order; segments of an unknown kind are skipped.
 void BuildEnginePath(int16_t ctx, const PathBlock& path);
-// The segments alone, onto the current path.
-void AppendPathSegments(int16_t ctx, const PathBlock& path);
 
 // Segments first..last (1-based) of a path; empty when first > last.
 struct PathScope {

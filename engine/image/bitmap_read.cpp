@@ -211,6 +211,20 @@ plat::HBITMAP ScreenBitmap(const DibImage& image) {
                               plat::DIB_RGB_COLORS);
 }
 
+// Bands of pixel rows read from a file for the platform to decode.
+struct FileRows {
+  const ReadFile& file;
+  const FileLayout& layout;
+  uint64_t rowBytes;
+  std::vector<uint8_t> band;
+};
+
+const void* ReadFileRows(void* context, plat::UINT first, plat::UINT count) {
+  auto* rows = static_cast<FileRows*>(context);
+  const int64_t offset = rows->layout.pixelOffset + static_cast<int64_t>(first * rows->rowBytes);
+  return rows->file.readAt(offset, rows->band.data(), count * rows->rowBytes) ? rows->band.data() : nullptr;
+}
+
 // An uncompressed file with an information header read straight into a screen bitmap,
 // a band of rows at a time; 0 when it cannot be read.
 plat::HBITMAP ReadRowsIntoBitmap(const ReadFile& file, const FileLayout& layout) {
@@ -220,26 +234,13 @@ plat::HBITMAP ReadRowsIntoBitmap(const ReadFile& file, const FileLayout& layout)
       !file.readAt(kFileHeaderBytes, header.data(), h.size + layout.tableBytes))
     return plat::HBITMAP{};
   NormaliseHeader(header.data(), layout);
-  auto* info = reinterpret_cast<plat::BITMAPINFO*>(header.data());
-  const plat::HBITMAP bitmap =
-      plat::CreateDIBitmap(plat::HDC{}, &info->bmiHeader, 0, nullptr, info, plat::DIB_RGB_COLORS);
-  if (!bitmap) return bitmap;
-  // The bands keep the file's order of rows: top row first for a negative height.
+  // The rows keep the file's order: top row first for a negative height.
   if (h.height < 0) StoreU32(header.data() + kHeightField, static_cast<uint32_t>(h.height));
-  const uint64_t rowBytes = DibRowBytes(h), rows = h.rows();
-  const uint64_t bandRows = std::clamp<uint64_t>(kBandBytes / rowBytes, 1, rows);
-  std::vector<uint8_t> band(static_cast<size_t>(bandRows * rowBytes));
-  for (uint64_t start = 0; start < rows; start += bandRows) {
-    const uint64_t n = std::min(bandRows, rows - start);
-    const auto first = static_cast<plat::UINT>(start), count = static_cast<plat::UINT>(n);
-    if (!file.readAt(layout.pixelOffset + static_cast<int64_t>(start * rowBytes), band.data(), n * rowBytes) ||
-        plat::SetDIBits(plat::HDC{}, bitmap, first, count, band.data(), info, plat::DIB_RGB_COLORS) !=
-            static_cast<int>(count)) {
-      plat::DeleteObject(bitmap);
-      return plat::HBITMAP{};
-    }
-  }
-  return bitmap;
+  const uint64_t rowBytes = DibRowBytes(h);
+  const uint64_t bandRows = std::clamp<uint64_t>(kBandBytes / rowBytes, 1, h.rows());
+  FileRows rows{file, layout, rowBytes, std::vector<uint8_t>(static_cast<size_t>(bandRows * rowBytes))};
+  return plat::CreateDIBitmapFromRows(plat::HDC{}, reinterpret_cast<const plat::BITMAPINFO*>(header.data()),
+                                      static_cast<plat::UINT>(bandRows), ReadFileRows, &rows);
 }
 
 }  // namespace

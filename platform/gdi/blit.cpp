@@ -172,7 +172,7 @@ bool RopBlit(Target& t, int64_t x, int64_t y, int64_t width, int64_t height, con
   BlitSource s = *source;
   if (s.width < 0) s.x += s.width, s.width = -s.width, flipX = !flipX;
   if (s.height < 0) s.y += s.height, s.height = -s.height, flipY = !flipY;
-  std::vector<Pixel> snapshot;
+  PixelStore snapshot;
   PixelRows src = s.surface;
   if (src.pixels == t.surface->pixels.data()) {  // overlapping copies read the source as it was
     snapshot = t.surface->pixels;

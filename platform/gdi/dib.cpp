@@ -149,15 +149,57 @@ int32_t BitmapDepthFor(HDC dc) {
   return d->kind == DcKind::Memory ? d->surface->depth : DepthClass(d->profile.planes * d->profile.bitsPixel);
 }
 
+// One uncompressed row as the nearest colours of depth.
+void DecodeRowAtDepth(const DibFormat& f, const uint8_t* row, int32_t depth, Pixel* out) {
+  DecodeRow(f, row, out);
+  if (depth != 24)
+    for (int32_t x = 0; x < f.width; ++x) out[x] = NearestPixel(depth, out[x]);
+}
+
+// The surface of depth holding an uncompressed DIB, its rows asked of source a band at a
+// time from the top and decoded straight into the surface, which is not filled first;
+// null when the source fails or memory runs out.
+std::unique_ptr<Surface> SurfaceFromRows(const DibFormat& f, int32_t depth, UINT bandRows, DibRowSource source,
+                                         void* context) {
+  std::unique_ptr<Surface> surface = MakeSurface(f.width, 0, depth, 0x000000);
+  if (!surface) return nullptr;
+  const auto height = static_cast<UINT>(f.height);
+  try {
+    surface->pixels.resize(static_cast<size_t>(f.width) * height);  // left unset
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  surface->height = f.height;
+  for (UINT top = 0; top < height; top += bandRows) {
+    const UINT count = std::min(bandRows, height - top);
+    const UINT first = f.topDown ? top : height - top - count;
+    const auto* rows = static_cast<const uint8_t*>(source(context, first, count));
+    if (!rows) return nullptr;
+    for (UINT i = 0; i < count; ++i) {
+      const UINT inBand = f.topDown ? i : count - 1 - i;
+      DecodeRowAtDepth(f, rows + inBand * f.rowBytes, surface->depth, surface->row(static_cast<int32_t>(top + i)));
+    }
+  }
+  return surface;
+}
+
+struct RowsInMemory {
+  const uint8_t* bits;
+  size_t rowBytes;
+};
+
+const void* RowsFromMemory(void* context, UINT first, UINT) {
+  const auto* m = static_cast<const RowsInMemory*>(context);
+  return m->bits + first * m->rowBytes;
+}
+
 }  // namespace
 
 void DecodeRowsInto(const DibFormat& f, const uint8_t* bits, int32_t start, int32_t rows, Surface& surface) {
   for (int32_t i = 0; i < rows; ++i) {
     const int32_t row = start + i;
-    Pixel* out = surface.row(f.topDown ? row : surface.height - 1 - row);
-    DecodeRow(f, bits + static_cast<size_t>(i) * f.rowBytes, out);
-    if (surface.depth != 24)
-      for (int32_t x = 0; x < f.width; ++x) out[x] = NearestPixel(surface.depth, out[x]);
+    DecodeRowAtDepth(f, bits + static_cast<size_t>(i) * f.rowBytes, surface.depth,
+                     surface.row(f.topDown ? row : surface.height - 1 - row));
   }
 }
 
@@ -192,8 +234,8 @@ bool ParseDib(const void* info, DibFormat& f) {
   return true;
 }
 
-std::vector<Pixel> DecodeDib(const DibFormat& f, const uint8_t* bits, size_t bytes) {
-  std::vector<Pixel> out(static_cast<size_t>(f.width) * static_cast<size_t>(f.height));
+PixelStore DecodeDib(const DibFormat& f, const uint8_t* bits, size_t bytes) {
+  PixelStore out(static_cast<size_t>(f.width) * static_cast<size_t>(f.height), 0);
   const size_t width = static_cast<size_t>(f.width);
   const auto topRow = [&](int32_t dibRow) { return static_cast<size_t>(f.topDown ? dibRow : f.height - 1 - dibRow); };
   if (f.compression != BI_RGB) {
@@ -259,22 +301,42 @@ std::vector<uint8_t> DibInfoHeaderBytes(const DibHeader& h) {
   return out;
 }
 
+namespace {
+
+HBITMAP CreateBitmapOfRows(const gdi::DibFormat& f, int32_t depth, UINT bandRows, DibRowSource source,
+                           void* context) {
+  std::unique_ptr<Surface> surface = gdi::SurfaceFromRows(f, depth, bandRows, source, context);
+  return surface ? gdi::CreateBitmapFromSurface(std::move(surface)) : HBITMAP{};
+}
+
+}  // namespace
+
+HBITMAP CreateDIBitmapFromRows(HDC dc, const BITMAPINFO* info, UINT bandRows, DibRowSource source, void* context) {
+  gdi::DibFormat format;
+  if (!source || bandRows == 0 || !gdi::ParseDib(info, format) || format.compression != BI_RGB) return HBITMAP{};
+  const int32_t depth = gdi::BitmapDepthFor(dc);
+  if (depth == 0) return HBITMAP{};
+  return CreateBitmapOfRows(format, depth, bandRows, source, context);
+}
+
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
                        UINT usage) {
   gdi::DibFormat size;
   if (!gdi::ParseDib(header, size) || usage != DIB_RGB_COLORS) return HBITMAP{};
   const int32_t depth = gdi::BitmapDepthFor(dc);
   if (depth == 0) return HBITMAP{};
+  gdi::DibFormat format;
+  if (init & CBM_INIT) {
+    if (!bits || !gdi::ParseDib(info, format)) return HBITMAP{};
+    if (format.compression == BI_RGB && format.width == size.width && format.height == size.height) {
+      gdi::RowsInMemory rows{static_cast<const uint8_t*>(bits), format.rowBytes};
+      return CreateBitmapOfRows(format, depth, static_cast<UINT>(format.height), gdi::RowsFromMemory, &rows);
+    }
+  }
   std::unique_ptr<Surface> surface = MakeSurface(size.width, size.height, depth, 0x000000);
   if (!surface) return HBITMAP{};
   if (init & CBM_INIT) {
-    gdi::DibFormat format;
-    if (!bits || !gdi::ParseDib(info, format)) return HBITMAP{};
-    if (format.compression == BI_RGB && format.width == size.width && format.height == size.height) {
-      gdi::DecodeRowsInto(format, static_cast<const uint8_t*>(bits), 0, format.height, *surface);
-      return gdi::CreateBitmapFromSurface(std::move(surface));
-    }
-    std::vector<Pixel> pixels;
+    PixelStore pixels;
     try {
       pixels = gdi::DecodeDib(format, static_cast<const uint8_t*>(bits), format.imageBytes);
     } catch (const std::bad_alloc&) {

@@ -28,7 +28,7 @@ bool ParseDib(const void* info, DibFormat& format);
 
 // The pixels of the DIB, top row first, from `bytes` bytes of data. Compressed data is
 // stopped at the end of a row, of the image and of the data.
-std::vector<Pixel> DecodeDib(const DibFormat& format, const uint8_t* bits, size_t bytes);
+PixelStore DecodeDib(const DibFormat& format, const uint8_t* bits, size_t bytes);
 
 // Decodes `rows` rows of an uncompressed DIB as wide as the surface, rows start on
 // (counted from the bottom for bottom-up rows), straight into the surface's rows as the

@@ -23,7 +23,7 @@ bool SizeFits(int32_t width, int32_t height) {
 // freeing a page-sized bitmap then takes a few dozen page faults instead of thousands.
 constexpr uintptr_t kHugePageBytes = uintptr_t{2} << 20;
 
-void MapHugePages(const std::vector<Pixel>& pixels) {
+void MapHugePages(const PixelStore& pixels) {
   const uintptr_t start = reinterpret_cast<uintptr_t>(pixels.data());
   const uintptr_t first = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
   const uintptr_t end = (start + pixels.capacity() * sizeof(Pixel)) & ~(kHugePageBytes - 1);
@@ -34,9 +34,9 @@ void MapHugePages(const std::vector<Pixel>& pixels) {
 }
 
 // Sets pixels to count pixels p; false (pixels unchanged) when memory runs short.
-bool AssignPixels(std::vector<Pixel>& pixels, size_t count, Pixel p) {
+bool AssignPixels(PixelStore& pixels, size_t count, Pixel p) {
   try {
-    std::vector<Pixel> next;
+    PixelStore next;
     next.reserve(count);
     MapHugePages(next);
     next.assign(count, p);
@@ -73,7 +73,7 @@ void Surface::fill(COLORREF c) {
 
 bool Surface::resize(int32_t newWidth, int32_t newHeight, COLORREF c) {
   if (!SizeFits(newWidth, newHeight)) return false;
-  std::vector<Pixel> next;
+  PixelStore next;
   if (!AssignPixels(next, static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight),
                     PixelFromColor(NearestColor(depth, c))))
     return false;

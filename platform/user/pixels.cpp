@@ -155,7 +155,7 @@ bool ReadBitmap(HBITMAP bitmap, int* width, int* height, std::vector<uint32_t>* 
   if (!s) return false;
   *width = s->width;
   *height = s->height;
-  *pixels = s->pixels;
+  pixels->assign(s->pixels.begin(), s->pixels.end());
   return true;
 }
 

@@ -397,6 +397,14 @@ constexpr UINT DIB_PAL_COLORS = 1;
 // the row and image boundaries. 0 for an invalid header or DIB_PAL_COLORS.
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);
+// Gives `count` rows of a DIB from its row `first` (in the DIB's order of rows), or null
+// when they cannot be had; the rows stay valid until the next call.
+using DibRowSource = const void* (*)(void* context, UINT first, UINT count);
+// A bitmap compatible with dc (0: the screen) of an uncompressed DIB's size and table,
+// its pixels decoded from rows asked of source in bands of at most bandRows rows, from
+// the bitmap's top row down. 0 for an invalid or compressed header, or when the source
+// fails.
+HBITMAP CreateDIBitmapFromRows(HDC dc, const BITMAPINFO* info, UINT bandRows, DibRowSource source, void* context);
 // Reads rows of the bitmap as a DIB of info's bit count (1, 4, 8 or 24). The header's
 // width, height and image size are set from the bitmap (a negative height asks for
 // top-down rows), and for 8 bits and below the fixed palette of that depth is written

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "plat/types.h"
@@ -21,11 +23,33 @@ constexpr COLORREF ColorFromPixel(Pixel p) {
   return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
 
+// The allocator of surface pixels: a resize leaves the new pixels unset, for rows that
+// are written straight after; every other way of adding pixels gives them a value.
+template <typename T>
+struct UnsetOnResize : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnsetOnResize<U>;
+  };
+  UnsetOnResize() = default;
+  template <typename U>
+  UnsetOnResize(const UnsetOnResize<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelStore = std::vector<Pixel, UnsetOnResize<Pixel>>;
+
 struct Surface {
   int32_t width = 0;
   int32_t height = 0;
   int32_t depth = 24;          // depth class: 1, 4, 8 or 24
-  std::vector<Pixel> pixels;   // row-major, `width` pixels per row, top row first
+  PixelStore pixels;           // row-major, `width` pixels per row, top row first
   RECT dirty{};                // area changed since the last takeDirty(); empty when none
 
   Pixel* row(int32_t y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }

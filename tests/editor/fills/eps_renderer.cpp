@@ -77,6 +77,37 @@ testing_support::EpsBody RenderStrokeEps(int code, const std::array<uint8_t, 512
   });
 }
 
+testing_support::EpsBody RenderStrokeEpsAlong(int code, const std::array<uint8_t, 512>& block,
+                                              const std::vector<testing_support::EpsPoint>& points, bool closed) {
+  const StrokeType* type = StrokeHandlers.Find(code);
+  if (!type || !type->render || points.empty()) return {};
+  return RenderEps([&](const RenderTarget& target) {
+    VX_NEWPATH(target.ctx);
+    VX_MOVETO(target.ctx, points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) VX_LINETO(target.ctx, points[i].x, points[i].y);
+    if (closed) VX_CLOSEPATH(target.ctx);
+    type->render(target, true, block);
+  });
+}
+
+std::vector<testing_support::EpsPoint> AnchorCentres(const std::vector<testing_support::EpsPaint>& paints) {
+  std::vector<testing_support::EpsPoint> centres;
+  for (const auto& paint : paints) {
+    const auto box = paint.anchorBox();
+    centres.push_back({(box[0] + box[2]) / 2 / kDeviceUnitsPerPoint, (box[1] + box[3]) / 2 / kDeviceUnitsPerPoint});
+  }
+  return centres;
+}
+
+void ExpectPointsNear(const std::vector<testing_support::EpsPoint>& got,
+                      const std::vector<testing_support::EpsPoint>& want, double tolerance, const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].x, want[i].x, tolerance) << what << ", point " << i;
+    EXPECT_NEAR(got[i].y, want[i].y, tolerance) << what << ", point " << i;
+  }
+}
+
 std::vector<double> Rgb(double r, double g, double b) { return {r, g, b}; }
 
 void ExpectColor(const testing_support::EpsPaint& paint, const std::vector<double>& rgb, const char* what) {

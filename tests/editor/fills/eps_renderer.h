@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "framework/colors.h"
@@ -29,6 +30,15 @@ testing_support::EpsBody RenderFillEps(int code, const std::array<uint8_t, 512>&
 // strokeAgain, one more plain stroke of whatever path is left.
 testing_support::EpsBody RenderStrokeEps(int code, const std::array<uint8_t, 512>& block, bool consume,
                                          bool strokeAgain = false);
+// The stroke of code along the lines through the points, closed or not, consumed.
+testing_support::EpsBody RenderStrokeEpsAlong(int code, const std::array<uint8_t, 512>& block,
+                                              const std::vector<testing_support::EpsPoint>& points, bool closed);
+
+// The centres of the paints' anchor boxes, in points.
+std::vector<testing_support::EpsPoint> AnchorCentres(const std::vector<testing_support::EpsPaint>& paints);
+// Both lists point by point within tolerance.
+void ExpectPointsNear(const std::vector<testing_support::EpsPoint>& got,
+                      const std::vector<testing_support::EpsPoint>& want, double tolerance, const std::string& what);
 
 // Components of an RGB paint, for comparing.
 std::vector<double> Rgb(double r, double g, double b);

@@ -55,25 +55,25 @@ class SettingsMenus : public shell_test::ShellTest {
     switch (item.kind) {
       case SettingKind::Color: g_chooserOk = ok; break;
       case SettingKind::LineWidth:
+      case SettingKind::Real:
       case SettingKind::Graduations: {
-        const char* name = item.kind == SettingKind::LineWidth ? "REALSCROLLER" : "INTSCROLLER";
+        const char* name = item.kind == SettingKind::Graduations ? "INTSCROLLER" : "REALSCROLLER";
         onDialog(name, [this, ok](HWND d) {
           scroll(d, res::kScrollerBar, SB_PAGEDOWN);
           click(d, ok ? IDOK : IDCANCEL);
         });
         break;
       }
-      case SettingKind::Switch:
+      case SettingKind::Switch:  // the choice not yet made
         onDialog("BTNBOX", [this, ok](HWND d) {
-          click(d, res::kSecondChoice);
+          click(d, checked(d, res::kFirstChoice) ? res::kSecondChoice : res::kFirstChoice);
           click(d, ok ? IDOK : IDCANCEL);
         });
         break;
       case SettingKind::Direction:
       case SettingKind::Type:  // the effects' kinds: effect_settings_test.cpp
       case SettingKind::ClipOption:
-      case SettingKind::Real:
-      case SettingKind::Action: break;  // ImportGraphic's: import_settings_test.cpp
+      case SettingKind::Action: break;  // pattern_menus_test.cpp, import_settings_test.cpp
     }
   }
 
@@ -93,7 +93,7 @@ struct Family {
 const Family kFamilies[] = {{"solid fill", 1, true},    {"radial fill", 2, true},  {"liner fill", 3, true},
                             {"circle fill", 4, true},   {"line fill", 5, true},    {"starlite fill", 6, true},
                             {"single stroke", 1, false}, {"double stroke", 2, false}, {"radial stroke", 3, false},
-                            {"alternate stroke", 4, false}};
+                            {"alternate stroke", 4, false}, {"object fill", 7, true},  {"object stroke", 5, false}};
 
 const SettingsMenu* MenuOf(const Family& f) {
   return f.fill ? FillHandlers.Find(f.code)->settings : StrokeHandlers.Find(f.code)->settings;
@@ -112,8 +112,13 @@ std::array<uint8_t, 512> Defaults(const Family& f) {
   return block;
 }
 
+size_t FieldSize(const SettingItem& item) {
+  if (item.kind == SettingKind::Color) return 28;
+  return item.kind == SettingKind::LineWidth || item.kind == SettingKind::Real ? 6 : 2;
+}
+
 bool FieldChanged(const SettingItem& item, const std::array<uint8_t, 512>& before, const std::array<uint8_t, 512>& after) {
-  const size_t size = item.kind == SettingKind::Color ? 28 : item.kind == SettingKind::LineWidth ? 6 : 2;
+  const size_t size = FieldSize(item);
   return !std::equal(before.begin() + static_cast<long>(item.field), before.begin() + static_cast<long>(item.field + size),
                      after.begin() + static_cast<long>(item.field));
 }
@@ -121,7 +126,7 @@ bool FieldChanged(const SettingItem& item, const std::array<uint8_t, 512>& befor
 // Every byte outside the field (and TotalWidth, which width items may raise) stays.
 void ExpectOnlyFieldChanged(const SettingItem& item, const std::array<uint8_t, 512>& before,
                             const std::array<uint8_t, 512>& after, const std::string& what) {
-  const size_t size = item.kind == SettingKind::Color ? 28 : item.kind == SettingKind::LineWidth ? 6 : 2;
+  const size_t size = FieldSize(item);
   for (size_t i = 0; i < before.size(); ++i) {
     const bool inField = i >= item.field && i < item.field + size;
     const bool total = item.kind == SettingKind::LineWidth && i >= 2 && i < 8;
@@ -136,6 +141,7 @@ TEST_F(SettingsMenus, EveryItemWritesItsFieldAndCancelLeavesTheBlockAsItWas) {
     const SettingsMenu* menu = MenuOf(f);
     ASSERT_NE(menu, nullptr) << f.name;
     for (const SettingItem& item : menu->items) {
+      if (item.kind == SettingKind::Action) continue;
       const std::string what = std::string(f.name) + ", " + item.text;
       auto block = Defaults(f);
       const auto before = block;

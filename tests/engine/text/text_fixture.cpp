@@ -26,7 +26,7 @@ void UsePinnedEngineFonts() {
 std::vector<plat::Pixel> Pixels(const Canvas& canvas) {
   const std::unique_ptr<plat::Surface> surface = canvas.surface();
   EXPECT_NE(surface, nullptr);
-  return surface ? surface->pixels : std::vector<plat::Pixel>{};
+  return surface ? std::vector<plat::Pixel>(surface->pixels.begin(), surface->pixels.end()) : std::vector<plat::Pixel>{};
 }
 
 int Inked(const Canvas& canvas) {

@@ -128,6 +128,58 @@ TEST(Dibs, TheBitmapTakesTheDepthOfItsDevice) {
   DeleteObject(b);
 }
 
+// Rows of a DIB in memory handed out band by band, each band copied so that a source
+// that reads rows it was not given shows; `failAt` fails that call.
+struct BandSource {
+  const uint8_t* bits;
+  size_t rowBytes;
+  int failAt = -1;
+  std::vector<uint8_t> band;
+  std::vector<int> rowsGiven;  // times each DIB row was handed out
+  int calls;
+
+  static const void* Give(void* context, UINT first, UINT count) {
+    auto* s = static_cast<BandSource*>(context);
+    if (s->calls++ == s->failAt) return nullptr;
+    s->band.assign(s->bits + first * s->rowBytes, s->bits + (first + count) * s->rowBytes);
+    for (UINT i = 0; i < count; ++i) ++s->rowsGiven.at(first + i);
+    return s->band.data();
+  }
+};
+
+TEST(Dibs, ABitmapBuiltFromBandsOfRowsEqualsTheWholeDibSet) {
+  constexpr int kWidth = 5, kHeight = 7;  // rows of 15 bytes padded to 16
+  constexpr size_t kRowBytes = 16;
+  uint8_t bits[kRowBytes * kHeight] = {};
+  for (int row = 0; row < kHeight; ++row)
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < 3; ++c) bits[row * kRowBytes + 3 * x + c] = static_cast<uint8_t>(40 * c + 9 * row + x);
+  for (const bool topDown : {false, true})
+    for (const UINT bandRows : {1u, 3u, 7u, 10u}) {
+      SCOPED_TRACE(std::to_string(bandRows) + (topDown ? " rows a band, top-down" : " rows a band"));
+      InfoBlock block = InfoBlock::Make(kWidth, topDown ? -kHeight : kHeight, 24);
+      const HBITMAP whole = CreateDIBitmap(HDC{}, block.header(), 0, nullptr, block.info(), DIB_RGB_COLORS);
+      ASSERT_EQ(SetDIBits(HDC{}, whole, 0, kHeight, bits, block.info(), DIB_RGB_COLORS), kHeight);
+      BandSource source{bits, kRowBytes, -1, {}, std::vector<int>(kHeight, 0), 0};
+      const HBITMAP banded = CreateDIBitmapFromRows(HDC{}, block.info(), bandRows, BandSource::Give, &source);
+      ASSERT_TRUE(banded);
+      EXPECT_EQ(Pixels(banded), Pixels(whole));
+      EXPECT_EQ(source.rowsGiven, std::vector<int>(kHeight, 1));
+      DeleteObject(banded);
+      DeleteObject(whole);
+    }
+}
+
+TEST(Dibs, ABitmapFromRowsFailsWithItsSourceOrACompressedHeader) {
+  uint8_t bits[16 * 7] = {};
+  InfoBlock block = InfoBlock::Make(5, 7, 24);
+  BandSource source{bits, 16, 1, {}, std::vector<int>(7, 0), 0};
+  EXPECT_FALSE(CreateDIBitmapFromRows(HDC{}, block.info(), 3, BandSource::Give, &source));
+  EXPECT_EQ(source.calls, 2) << "no band is asked for after a failure";
+  InfoBlock rle = InfoBlock::Make(5, 7, 8, BI_RLE8, 16);
+  EXPECT_FALSE(CreateDIBitmapFromRows(HDC{}, rle.info(), 3, BandSource::Give, &source));
+}
+
 TEST(Dibs, InvalidHeadersAreRefused) {
   const struct {
     int width, height, bits;
