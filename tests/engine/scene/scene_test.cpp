@@ -148,6 +148,52 @@ TEST(SceneRunner, InitmatrixGoesBackToTheSetUpWithYUp) {
   EXPECT_EQ(plat::ColorFromPixel(surface->at(15, 25)), plat::RGB(255, 255, 255)) << "at one unit per pixel";
 }
 
+// Shapes, strokes, text and clips across the edges of bands of every height tried,
+// clips painted at each band setting of the clip painting, and an erased page.
+constexpr const char* kAcrossBands = R"(200 120 size
+0.9 sg 0 0 mt 70 0 ln 70 120 ln 0 120 ln fl
+gs 100 60 translate 30 rotate 1 0 0 sr -40 -40 mt 40 -40 ln 40 40 ln -40 40 ln fl gr
+0 0 1 sr 7 sl 10 5 mt 190 115 ln 30 110 ln st 1 sl 5 100 mt 195 97 ln st
+0 0.5 0 sr (DejaVu Sans Bold) 30 selectfont 20 45 mt (Bands) show
+gs -1 setgbuffer 40 60 30 0 360 arc zc newpath 0.5 0 0.5 sr 0 0 mt 80 0 ln 80 120 ln 0 120 ln fl gr
+gs 0 setgbuffer 90 60 25 0 360 arc zc newpath 1 0.5 0 sr 5 sl 60 10 mt 120 110 ln st gr
+gs 1 setgbuffer 130 30 mt 190 30 ln 190 110 ln 130 110 ln cp 145 45 mt 175 45 ln 175 95 ln 145 95 ln cp ec newpath
+  0 0.6 0.6 sr 120 0 mt 200 0 ln 200 120 ln 120 120 ln fl gr
+gs 64 setgbuffer 160 60 50 0 360 arc zc newpath 0.2 0.2 0.2 sr (DejaVu Serif) 24 selectfont 110 70 mt (clip) show gr
+)";
+
+// The page written band by band is pixel for pixel the page rendered whole, whatever
+// the height of the bands.
+TEST(SceneBands, BandsOfAnyHeightGiveTheWholePage) {
+  const auto parsed = ParseScene(kAcrossBands);
+  ASSERT_EQ(parsed.error, "");
+  std::string error;
+  const auto whole = vx::scene::RenderSceneSurface(parsed.scene, error);
+  ASSERT_TRUE(whole) << error;
+  const testing_support::Picture expected = testing_support::FromSurface(*whole);
+  testing_support::TempFolder out;
+  for (const int rows : {1, 7, 8, 17, 64, 119, 120, 500}) {
+    const std::string png = out.file("bands-" + std::to_string(rows) + ".png");
+    ASSERT_TRUE(vx::scene::RenderScene(parsed.scene, png, error, rows)) << error;
+    const testing_support::Picture banded = testing_support::ReadPng(png);
+    EXPECT_EQ(banded.width, expected.width) << rows;
+    EXPECT_TRUE(banded.pixels == expected.pixels) << "bands of " << rows << " rows; see " << png;
+  }
+}
+
+// A failing scene makes no picture and leaves the file before it as it was.
+TEST(SceneBands, AFailingSceneLeavesThePictureAsItWas) {
+  testing_support::TempFolder folder;
+  const std::string png = folder.file("out.png");
+  testing_support::WriteFileBytes(png, "the previous picture");
+  const auto parsed = ParseScene("40 30 size 10 10 mt 20 20 ln st\ngr\n");
+  std::string error;
+  EXPECT_FALSE(vx::scene::RenderScene(parsed.scene, png, error, 8));
+  EXPECT_EQ(error, "line 2: 'gr' failed: there is no saved graphics state to restore");
+  EXPECT_EQ(testing_support::ReadFileBytes(png), "the previous picture");
+  EXPECT_EQ(testing_support::FolderEntries(folder.path()), std::vector<std::string>{"out.png"});
+}
+
 // Every committed scene renders exactly to its golden picture: the rendering is
 // deterministic. scripts/update-scene-goldens.sh makes the goldens again.
 TEST(SceneGoldens, EveryCommittedSceneMatchesItsPicture) {
