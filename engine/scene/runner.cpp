@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "core/context.h"
@@ -150,11 +151,16 @@ bool WriteBand(plat::PngStream& png, const Scene& scene, const Canvas& band, int
          band.writeRows(png, std::min(rows, scene.height - top));
 }
 
-// The scene run on the band for each band of rows in turn, each band written to the
-// PNG once drawn; the file is begun only once the first band has run without an error.
-bool WriteBands(const Scene& scene, Canvas& band, int bandRows, const std::string& pngPath, std::string& error) {
-  plat::PngStream png;
+// The scene run for each band of rows in turn, on two bitmaps by turns: one band is
+// drawn while the one before is compressed. The file is begun only once the first band
+// has run without an error.
+bool WriteBands(const Scene& scene, int bandRows, const std::string& pngPath, std::string& error) {
+  Canvas first(scene.width, bandRows);
+  std::optional<Canvas> second;
+  plat::PngStream png;  // ended before the bitmaps it may be reading go
   for (int top = 0; top < scene.height; top += bandRows) {
+    if (top == bandRows) second.emplace(scene.width, bandRows);
+    Canvas& band = (top / bandRows) % 2 == 0 ? first : *second;
     if (top > 0) {
       band.showRows(top);
       band.erase();
@@ -178,9 +184,9 @@ bool WriteBands(const Scene& scene, Canvas& band, int bandRows, const std::strin
 bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error, int bandRows) {
   bandRows = std::clamp(bandRows, 1, scene.height);
   try {
-    Canvas band(scene.width, pngPath.empty() ? 1 : bandRows);
-    if (pngPath.empty()) return RunOnCanvas(scene, band, error);
-    return WriteBands(scene, band, bandRows, pngPath, error);
+    if (!pngPath.empty()) return WriteBands(scene, bandRows, pngPath, error);
+    const Canvas row(scene.width, 1);
+    return RunOnCanvas(scene, row, error);
   } catch (const std::bad_alloc&) {
     error = BitmapError(scene);
     return false;

@@ -55,7 +55,7 @@ constexpr int kBandRows = 256;
 
 // Renders the scene with the engine set up for it (one unit per pixel, origin at the
 // bottom-left corner, y up) on white and writes it as PNG: band by band, the scene run
-// once for each band of bandRows rows, so that only a band is held. An empty path
+// once for each band of bandRows rows, so that only two bands are held. An empty path
 // skips the picture (the scene is run once, for its errors). False with a message in
 // error; memory that runs short is "cannot make a bitmap of W x H".
 bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error, int bandRows = kBandRows);

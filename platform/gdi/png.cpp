@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <cstring>
-#include <functional>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -171,32 +175,109 @@ struct BandWriter {
   }
 };
 
-// Takes the bands in turn until none is left; a band left not ok tells of a failure.
-void DeflateBands(const Rows& r, std::vector<Band>& bands, std::atomic<size_t>& next) {
-  try {
-    BandWriter writer(r.s.width);
-    for (size_t i = next++; i < bands.size(); i = next++)
-      writer.write(r, bands[i], r.endsPicture && i + 1 == bands.size());
-  } catch (const std::bad_alloc&) {
+// The bands of the rows of each write, deflated by threads that live as long as the
+// stream, each with its own deflater made once; a band left not ok tells of a failure.
+class Deflaters {
+ public:
+  explicit Deflaters(int32_t width) : width_(width) {}
+  ~Deflaters() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
   }
-}
+  Deflaters(const Deflaters&) = delete;
+  Deflaters& operator=(const Deflaters&) = delete;
 
-std::vector<Band> DeflateRows(const Rows& r) {
-  const int32_t count = (r.count + kBandRows - 1) / kBandRows;
-  std::vector<Band> bands(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    bands[static_cast<size_t>(i)].top = i * kBandRows;
-    bands[static_cast<size_t>(i)].bottom = std::min(r.count, (i + 1) * kBandRows);
+  // Deflates the rows' bands while the caller goes on; the threads start with the first.
+  void start(const Rows& rows) {
+    std::vector<Band> bands(static_cast<size_t>((rows.count + kBandRows - 1) / kBandRows));
+    for (size_t i = 0; i < bands.size(); ++i) {
+      bands[i].top = static_cast<int32_t>(i) * kBandRows;
+      bands[i].bottom = std::min(rows.count, bands[i].top + kBandRows);
+    }
+    if (threads_.empty()) startThreads(bands.size());
+    const std::lock_guard lock(mutex_);
+    bands_.swap(bands);
+    rows_.emplace(rows);
+    next_ = 0;
+    finished_ = 0;
+    ++generation_;
+    if (threads_.empty()) deflateHere();
+    wake_.notify_all();
   }
-  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-  const auto threads = std::min(static_cast<size_t>(cores), bands.size());
-  std::atomic<size_t> next{0};
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(DeflateBands, std::cref(r), std::ref(bands), std::ref(next));
-  DeflateBands(r, bands, next);
-  for (std::thread& helper : helpers) helper.join();
-  return bands;
-}
+
+  // The bands of the rows started last, once every one is deflated.
+  const std::vector<Band>& wait() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return finished_ == threads_.size(); });
+    return bands_;
+  }
+
+ private:
+  // As many threads as bands, up to one per core; threads that cannot be started leave
+  // their bands to the others.
+  void startThreads(size_t bands) {
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    const size_t count = std::min(static_cast<size_t>(cores), bands);
+    threads_.reserve(count);
+    try {
+      for (size_t i = 0; i < count; ++i) threads_.emplace_back(&Deflaters::run, this);
+    } catch (const std::system_error&) {
+    }
+  }
+
+  void run() {
+    std::unique_ptr<BandWriter> writer;
+    try {
+      writer = std::make_unique<BandWriter>(width_);
+    } catch (const std::bad_alloc&) {
+    }
+    uint64_t seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+      lock.unlock();
+      if (writer) take(*writer);
+      lock.lock();
+      if (++finished_ == threads_.size()) done_.notify_all();
+    }
+  }
+
+  // Takes the bands in turn until none is left, or memory runs short.
+  void take(BandWriter& writer) {
+    const Rows& rows = *rows_;
+    try {
+      for (size_t i = next_++; i < bands_.size(); i = next_++)
+        writer.write(rows, bands_[i], rows.endsPicture && i + 1 == bands_.size());
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  // Without threads, on the caller's.
+  void deflateHere() {
+    try {
+      BandWriter writer(width_);
+      take(writer);
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  const int32_t width_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::vector<std::thread> threads_;
+  std::optional<Rows> rows_;
+  std::vector<Band> bands_;
+  std::atomic<size_t> next_{0};
+  size_t finished_ = 0;
+  uint64_t generation_ = 0;
+  bool stopping_ = false;
+};
 
 bool AllDeflated(const std::vector<Band>& bands) {
   return std::all_of(bands.begin(), bands.end(), [](const Band& band) { return band.ok; });
@@ -236,11 +317,17 @@ bool WriteEnd(PngWriter& w, uLong adler) {
 }  // namespace
 
 struct PngStream::State {
+  explicit State(int32_t w, int32_t h) : width(w), height(h), deflaters(w) { above.reserve(static_cast<size_t>(w)); }
+
   PngWriter writer;
   ReplaceFile replace;
-  int32_t width = 0, height = 0, written = 0;
+  const int32_t width, height;
+  int32_t given = 0;  // rows given so far
   uLong adler = 1;
-  std::vector<Pixel> lastRow;  // the picture's last row written, for the filter
+  const Surface* pending = nullptr;  // the band being deflated, its first `pendingRows` rows
+  int32_t pendingRows = 0;
+  std::vector<Pixel> above;  // the picture's row before them
+  Deflaters deflaters;       // ended first: its threads may be reading the pending band
 };
 
 PngStream::PngStream() = default;
@@ -262,39 +349,49 @@ bool PngStream::begin(const char* path, int32_t width, int32_t height) {
   abandon(0);
   if (!path || width <= 0 || height <= 0) return abandon(EINVAL);
   try {
-    state_ = std::make_unique<State>();
+    state_ = std::make_unique<State>(width, height);
   } catch (const std::bad_alloc&) {
     return abandon(ENOMEM);
   }
   State& st = *state_;
-  st.width = width;
-  st.height = height;
   if (!st.writer.info || !ReplaceBegin(st.replace, path)) return abandon(errno != 0 ? errno : ENOMEM);
   if (!WriteHeader(st.writer, &st.replace.file, width, height)) return abandon(errno);
+  return true;
+}
+
+bool PngStream::settle() {
+  State& st = *state_;
+  if (!st.pending) return true;
+  const std::vector<Band>& deflated = st.deflaters.wait();
+  if (!AllDeflated(deflated)) return abandon(ENOMEM);
+  if (!WriteBands(st.writer, deflated)) return abandon(errno);
+  for (const Band& b : deflated) st.adler = adler32_combine(st.adler, b.adler, static_cast<z_off_t>(b.length));
+  const Pixel* last = st.pending->row(st.pendingRows - 1);
+  st.above.assign(last, last + st.width);
+  st.pending = nullptr;
   return true;
 }
 
 bool PngStream::write(const Surface& band, int32_t rows) {
   if (!state_) return abandon(EINVAL);
   State& st = *state_;
-  if (band.width != st.width || rows <= 0 || rows > band.height || rows > st.height - st.written)
+  if (band.width != st.width || rows <= 0 || rows > band.height || rows > st.height - st.given)
     return abandon(EINVAL);
+  if (!settle()) return false;
   try {
-    const Rows r{band, rows, st.written > 0 ? st.lastRow.data() : nullptr, st.written + rows == st.height};
-    const std::vector<Band> bands = DeflateRows(r);
-    if (!AllDeflated(bands)) return abandon(ENOMEM);
-    if (!WriteBands(st.writer, bands)) return abandon(errno);
-    for (const Band& b : bands) st.adler = adler32_combine(st.adler, b.adler, static_cast<z_off_t>(b.length));
-    st.lastRow.assign(band.row(rows - 1), band.row(rows - 1) + band.width);
+    st.deflaters.start(Rows{band, rows, st.given > 0 ? st.above.data() : nullptr, st.given + rows == st.height});
   } catch (const std::bad_alloc&) {
     return abandon(ENOMEM);
   }
-  st.written += rows;
+  st.pending = &band;
+  st.pendingRows = rows;
+  st.given += rows;
   return true;
 }
 
 bool PngStream::finish() {
-  if (!state_ || state_->written != state_->height) return abandon(EINVAL);
+  if (!state_ || state_->given != state_->height) return abandon(EINVAL);
+  if (!settle()) return false;
   if (!WriteEnd(state_->writer, state_->adler)) return abandon(errno);
   const bool committed = ReplaceCommit(state_->replace);
   const int error = errno;

@@ -105,7 +105,10 @@ class PngStream {
 
   // Starts an 8-bit RGB picture of width x height pixels.
   bool begin(const char* path, int32_t width, int32_t height);
-  // The picture's next rows: the first `rows` rows of band, as wide as the picture.
+  // The picture's next rows: the first `rows` rows of band, as wide as the picture. They
+  // are compressed while the caller goes on (draws the next band into another surface):
+  // band must stay as it is until the next call, or the stream's end. A failure to
+  // compress them is answered by that call.
   bool write(const Surface& band, int32_t rows);
   // Ends the picture, all of whose rows must have been written, and replaces the file.
   bool finish();
@@ -113,6 +116,8 @@ class PngStream {
  private:
   struct State;
   bool abandon(int error);
+  // Waits for the rows being compressed and writes them; false when that fails.
+  bool settle();
   std::unique_ptr<State> state_;
 };
 

@@ -125,16 +125,31 @@ TEST(SceneRunner, AVerbCutAtThePathStoreStopsTheRunAtItsLine) {
   for (const auto& c : cases) EXPECT_EQ(RunError(c.scene), c.error) << c.error;
 }
 
-TEST(SceneRunner, AFailingSceneLeavesItsEpsFileAsItWas) {
-  testing_support::TempFolder folder;
-  const std::string eps = folder.file("out.eps");
-  testing_support::WriteFileBytes(eps, "the previous picture");
-  const auto parsed = ParseScene("10 10 mt 20 20 ln st\ngr\n");
-  std::string error;
-  EXPECT_FALSE(vx::scene::WriteSceneEps(parsed.scene, eps, 2, error));
-  EXPECT_EQ(error, "line 2: 'gr' failed: there is no saved graphics state to restore");
-  EXPECT_EQ(testing_support::ReadFileBytes(eps), "the previous picture");
-  EXPECT_EQ(testing_support::FolderEntries(folder.path()), std::vector<std::string>{"out.eps"});
+// Neither output of a failing scene is written: the file before it stays as it was. The
+// PNG's bands are 8 rows, so that the scene fails in its first band of several.
+TEST(SceneRunner, AFailingSceneLeavesItsFilesAsTheyWere) {
+  const auto parsed = ParseScene("40 30 size 10 10 mt 20 20 ln st\ngr\n");
+  const struct {
+    const char* name;
+    bool (*write)(const vx::scene::Scene& scene, const std::string& path, std::string& error);
+  } outputs[] = {
+      {"out.eps", [](const vx::scene::Scene& scene, const std::string& path, std::string& error) {
+         return vx::scene::WriteSceneEps(scene, path, 2, error);
+       }},
+      {"out.png", [](const vx::scene::Scene& scene, const std::string& path, std::string& error) {
+         return vx::scene::RenderScene(scene, path, error, 8);
+       }},
+  };
+  for (const auto& output : outputs) {
+    testing_support::TempFolder folder;
+    const std::string file = folder.file(output.name);
+    testing_support::WriteFileBytes(file, "the previous picture");
+    std::string error;
+    EXPECT_FALSE(output.write(parsed.scene, file, error)) << output.name;
+    EXPECT_EQ(error, "line 2: 'gr' failed: there is no saved graphics state to restore") << output.name;
+    EXPECT_EQ(testing_support::ReadFileBytes(file), "the previous picture") << output.name;
+    EXPECT_EQ(testing_support::FolderEntries(folder.path()), std::vector<std::string>{output.name});
+  }
 }
 
 TEST(SceneRunner, InitmatrixGoesBackToTheSetUpWithYUp) {
@@ -179,19 +194,6 @@ TEST(SceneBands, BandsOfAnyHeightGiveTheWholePage) {
     EXPECT_EQ(banded.width, expected.width) << rows;
     EXPECT_TRUE(banded.pixels == expected.pixels) << "bands of " << rows << " rows; see " << png;
   }
-}
-
-// A failing scene makes no picture and leaves the file before it as it was.
-TEST(SceneBands, AFailingSceneLeavesThePictureAsItWas) {
-  testing_support::TempFolder folder;
-  const std::string png = folder.file("out.png");
-  testing_support::WriteFileBytes(png, "the previous picture");
-  const auto parsed = ParseScene("40 30 size 10 10 mt 20 20 ln st\ngr\n");
-  std::string error;
-  EXPECT_FALSE(vx::scene::RenderScene(parsed.scene, png, error, 8));
-  EXPECT_EQ(error, "line 2: 'gr' failed: there is no saved graphics state to restore");
-  EXPECT_EQ(testing_support::ReadFileBytes(png), "the previous picture");
-  EXPECT_EQ(testing_support::FolderEntries(folder.path()), std::vector<std::string>{"out.png"});
 }
 
 // Every committed scene renders exactly to its golden picture: the rendering is

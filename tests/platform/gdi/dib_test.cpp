@@ -404,13 +404,14 @@ TEST(PngStream, BandsWrittenInTurnGiveEveryPixel) {
   const std::string path = folder.path() + "/bands.png";
   const std::vector<std::vector<int>> cuts = {{300}, {1, 299}, {64, 64, 172}, {7, 57, 1, 100, 135}, {41, 1, 1, 257}};
   for (const std::vector<int>& rows : cuts) {
+    std::vector<std::unique_ptr<Surface>> bands;  // each kept as it is until the stream ends
     PngStream png;
     ASSERT_TRUE(png.begin(path.c_str(), kWidth, kHeight));
     int top = 0;
     for (const int count : rows) {
-      auto band = MakeSurface(kWidth, count + 3, 24, 0);
-      for (int y = 0; y < count; ++y) std::copy_n(page->row(top + y), kWidth, band->row(y));
-      ASSERT_TRUE(png.write(*band, count)) << top;
+      bands.push_back(MakeSurface(kWidth, count + 3, 24, 0));
+      for (int y = 0; y < count; ++y) std::copy_n(page->row(top + y), kWidth, bands.back()->row(y));
+      ASSERT_TRUE(png.write(*bands.back(), count)) << top;
       top += count;
     }
     ASSERT_TRUE(png.finish());
