@@ -8,6 +8,7 @@
 #include "plat/gdi.h"
 #include "render/handlers.h"
 #include "resources/editor/dialogs.h"
+#include "resources/editor/strings.h"
 #include "vxcore.h"
 
 namespace editor {
@@ -211,18 +212,9 @@ void PaintPreview(HWND window, HDC dc, ApplySession& session) {
 }
 
 // The preview classes, unless the start-up registered them already.
-void RegisterPreviewClasses(HINSTANCE module) {
-  for (const char* name : {"GyEffectClass", "GyFillClass", "GyStrokeClass"}) {
-    WNDCLASS known;
-    if (GetClassInfo(module, name, &known)) continue;
-    WNDCLASS wc;
-    wc.lpfnWndProc = PreviewProc;
-    wc.hInstance = module;
-    wc.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
-    wc.hbrBackground = HBRUSH{GetStockObject(WHITE_BRUSH)};
-    wc.lpszClassName = name;
-    RegisterClass(&wc);
-  }
+void RegisterPreviewClasses() {
+  for (UINT name : {resources::kEffectClassName, resources::kFillClassName, resources::kStrokeClassName})
+    RegisterSampleClass(name, PreviewProc, HBRUSH{GetStockObject(WHITE_BRUSH)});
 }
 
 }  // namespace
@@ -253,7 +245,7 @@ int RunApplyDialog(HWND owner, ApplySession& session) {
   const DialogGuard guard(DialogGuard::kRepaintAfter);
   StoreObject(doc, doc.current);
   const ObjectRecord before = doc.object;
-  RegisterPreviewClasses(EditorModule());
+  RegisterPreviewClasses();
   const int result = DialogBoxParam(EditorModule(), resources::kApplyTemplate, owner, ApplyProc,
                                     reinterpret_cast<LPARAM>(&session));
   if (result != IDOK) {

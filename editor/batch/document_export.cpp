@@ -30,10 +30,10 @@ struct EngineContext {
   }
 };
 
-// The open document for the length of one export.
+// The open document for the length of one export, its objects held in memory.
 struct OpenDocument {
   DocumentState doc;
-  bool started = StartDocument(doc);
+  bool started = StartDocument(doc, WorkStorage::kMemory);
   ~OpenDocument() {
     if (started) EndDocument(doc);
   }

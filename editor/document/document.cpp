@@ -2,9 +2,9 @@
 
 namespace editor {
 
-bool StartDocument(DocumentState& doc) {
+bool StartDocument(DocumentState& doc, WorkStorage storage) {
   doc = DocumentState{};
-  if (!CreateWorkFile(doc.work)) return false;
+  if (!CreateWorkFile(doc.work, storage)) return false;
   if (CreateTempFile(doc.spare)) return true;
   RemoveWorkFile(doc.work);
   return false;

@@ -74,7 +74,7 @@ struct DocumentState {
 };
 
 // Creates the work file and the spare file; false (nothing left behind) on failure.
-bool StartDocument(DocumentState& doc);
+bool StartDocument(DocumentState& doc, WorkStorage storage = WorkStorage::kFile);
 // Closes and deletes both files.
 void EndDocument(DocumentState& doc);
 // An empty document on the given page; the records of the old one become unreachable.

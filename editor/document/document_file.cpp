@@ -162,7 +162,7 @@ bool LoadDocument(DocumentState& doc, const std::string& path, const PrepareLoad
   const plat::HFILE file = plat::_lopen(path.c_str(), plat::OF_READ);
   if (file == plat::HFILE_ERROR) return false;
   LoadedDocument loaded;
-  const bool created = CreateWorkFile(loaded.work);
+  const bool created = CreateWorkFile(loaded.work, doc.work.storage);
   loaded.work.routines = doc.work.routines;
   const bool ok = created && ReadDocument(file, prepare, loaded);
   plat::_lclose(file);

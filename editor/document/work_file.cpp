@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <new>
 
 namespace editor {
 
@@ -16,19 +18,52 @@ bool SeekToSlot(WorkFile& work, uint32_t slot) {
   return work.routines->seek(work.temp.file, offset, plat::FILE_BEGIN) == offset;
 }
 
-// The record's bytes up to the last one that is not zero.
-uint32_t BytesBeforeTrailingZeros(const std::vector<uint8_t>& bytes) {
-  const auto last = std::find_if(bytes.rbegin(), bytes.rend(), [](uint8_t b) { return b != 0; });
+// The record's bytes up to the last one that is not zero. The unused part of its path
+// block, all zeros, closes every record and is not searched.
+uint32_t BytesBeforeTrailingZeros(const std::vector<uint8_t>& bytes, const PathBlock& path) {
+  const auto unusedPath = static_cast<std::ptrdiff_t>(kPathBlockBytes - UsedPathBytes(path));
+  const auto last = std::find_if(bytes.rbegin() + unusedPath, bytes.rend(), [](uint8_t b) { return b != 0; });
   return static_cast<uint32_t>(bytes.rend() - last);
+}
+
+// The first count bytes of the slot into bytes; false when they cannot all be read.
+bool ReadSlotBytes(WorkFile& work, uint32_t slot, uint8_t* bytes, uint32_t count) {
+  if (work.storage == WorkStorage::kMemory) {
+    const std::vector<uint8_t>& held = work.heldSlots[slot];
+    if (held.size() < count) return false;
+    std::copy_n(held.begin(), count, bytes);
+    work.bytesRead += count;
+    return true;
+  }
+  if (!SeekToSlot(work, slot)) return false;
+  const int32_t got = work.routines->read(work.temp.file, bytes, count);
+  if (got > 0) work.bytesRead += static_cast<uint64_t>(got);
+  return got == static_cast<int32_t>(count);
+}
+
+// Puts count bytes at the slot's start; false when they cannot all be written.
+bool WriteSlotBytes(WorkFile& work, uint32_t slot, const uint8_t* bytes, uint32_t count) {
+  if (work.storage == WorkStorage::kMemory) {
+    try {
+      std::vector<uint8_t> held(bytes, bytes + count);
+      if (slot >= work.heldSlots.size()) work.heldSlots.resize(slot + 1);
+      work.heldSlots[slot].swap(held);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    work.bytesWritten += count;
+    return true;
+  }
+  if (!SeekToSlot(work, slot)) return false;
+  const int32_t put = work.routines->write(work.temp.file, bytes, count);
+  if (put > 0) work.bytesWritten += static_cast<uint64_t>(put);
+  return put == static_cast<int32_t>(count);
 }
 
 bool ReadSlot(WorkFile& work, uint32_t slot, ObjectRecord& out) {
   std::array<uint8_t, kObjectRecordBytes> bytes;
   const uint32_t taken = work.slots[slot].readBytes;
-  if (!SeekToSlot(work, slot)) return false;
-  const int32_t got = work.routines->read(work.temp.file, bytes.data(), taken);
-  if (got > 0) work.bytesRead += static_cast<uint64_t>(got);
-  if (got != static_cast<int32_t>(taken)) return false;
+  if (!ReadSlotBytes(work, slot, bytes.data(), taken)) return false;
   std::fill(bytes.begin() + taken, bytes.end(), uint8_t{0});
   return ReadObjectRecord(bytes.data(), bytes.size(), out);
 }
@@ -42,15 +77,13 @@ bool WriteFreeSlot(WorkFile& work, const ObjectRecord& object, uint32_t& slot) {
   if (!writer.ok()) return false;
   const bool fresh = work.freeSlots.empty();
   slot = fresh ? work.slotCount() : work.freeSlots.back();
-  if (!SeekToSlot(work, slot)) return false;
-  const int32_t put = work.routines->write(work.temp.file, bytes.data(), static_cast<uint32_t>(bytes.size()));
-  if (put > 0) work.bytesWritten += static_cast<uint64_t>(put);
-  if (put != static_cast<int32_t>(bytes.size())) return false;
+  const uint32_t used = BytesBeforeTrailingZeros(bytes, object.path);
+  if (!WriteSlotBytes(work, slot, bytes.data(), used)) return false;
   if (fresh)
     work.slots.emplace_back();
   else
     work.freeSlots.pop_back();
-  work.slots[slot] = SlotEntry{BoundsOfPoints(object.path), ++work.lastStamp, BytesBeforeTrailingZeros(bytes)};
+  work.slots[slot] = SlotEntry{BoundsOfPoints(object.path), ++work.lastStamp, used};
   return true;
 }
 
@@ -99,9 +132,10 @@ void RemoveTempFile(TempFile& temp) {
   temp = TempFile{};
 }
 
-bool CreateWorkFile(WorkFile& work) {
+bool CreateWorkFile(WorkFile& work, WorkStorage storage) {
   work = WorkFile{};
-  return CreateTempFile(work.temp);
+  work.storage = storage;
+  return storage == WorkStorage::kMemory || CreateTempFile(work.temp);
 }
 
 void RemoveWorkFile(WorkFile& work) {

@@ -1,11 +1,14 @@
 // The work file: every object of the open document as an 11,747-byte record.
 //
 // The file is private to the running program, so its layout serves speed: records sit
-// in slots, and an index in memory says which slot holds object i. A record is written
-// whole and read up to its last byte that is not zero; its meaningful bytes come first. Reordering moves
-// index entries, never records. A record is always written into a free slot and the
-// index points at it only once the write succeeded, so a failed write leaves every
-// object as it was.
+// in slots, and an index in memory says which slot holds object i. A record's
+// meaningful bytes come first; it is written and read up to its last byte that is not
+// zero, the rest reading as zeros. Reordering moves index entries, never records. A
+// record is always written into a free slot and the index points at it only once the
+// write succeeded, so a failed write leaves every object as it was.
+//
+// A document that lives only for one export keeps its slots in memory instead, with
+// the same records and the same rules.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +55,13 @@ struct SlotEntry {
   uint32_t readBytes = kObjectRecordBytes;  // up to its last byte that is not zero
 };
 
+enum class WorkStorage { kFile, kMemory };
+
 struct WorkFile {
   TempFile temp;
   const WorkFileRoutines* routines = &kPlatformFileRoutines;
+  WorkStorage storage = WorkStorage::kFile;
+  std::vector<std::vector<uint8_t>> heldSlots;  // in memory: each slot's written bytes
 
   std::vector<uint32_t> order;  // the slot of object i at order[i - 1]
   std::vector<SlotEntry> slots;
@@ -76,7 +83,8 @@ struct WorkFile {
   uint64_t stampOf(uint32_t i) const { return slots[order[i - 1]].stamp; }
 };
 
-bool CreateWorkFile(WorkFile& work);
+// An empty work file; in memory it makes no file and cannot fail.
+bool CreateWorkFile(WorkFile& work, WorkStorage storage = WorkStorage::kFile);
 void RemoveWorkFile(WorkFile& work);
 
 // Object i (1..count) into out; out is untouched on failure.

@@ -9,7 +9,6 @@
 #include "effects/effect_header.h"
 #include "effects/effects.h"
 #include "framework/default_fields.h"
-#include "framework/editor_module.h"
 #include "framework/file_choice.h"
 #include "framework/message_dialogs.h"
 #include "framework/picture_files.h"
@@ -41,24 +40,6 @@ void SetDefaults(BlockBytes block, const EffectDefaultsInput& input) {
   WriteDefaults(block, kOwnDefaults, ColorSettings{});
 }
 
-ImportBox ReadImportBox(ConstBlockBytes block) {
-  return ImportBox{ReadReal(block, kImportBox), ReadReal(block, kImportBox + 6), ReadReal(block, kImportBox + 12),
-                   ReadReal(block, kImportBox + 18)};
-}
-
-void WriteImportBox(BlockBytes block, const ImportBox& box) {
-  WriteReal(block, kImportBox, box.bottom);
-  WriteReal(block, kImportBox + 6, box.top);
-  WriteReal(block, kImportBox + 12, box.right);
-  WriteReal(block, kImportBox + 18, box.left);
-}
-
-void Tell(plat::HWND owner, plat::UINT text) {
-  MessageText message;
-  SetMessageText(message, EditorString(text).c_str());
-  Announce(owner, message);
-}
-
 // The open-file dialog on the block's file name; false on Cancel.
 bool ChoosePicture(plat::HWND owner, ConstBlockBytes block, const char* filter, const char* extension,
                    plat::UINT title, FileChoice& choice) {
@@ -73,10 +54,10 @@ void LoadPlexa(plat::HWND owner, BlockBytes block) {
   double version = 0;
   if (!ReadPlexaHeader(choice.fileName, box, version)) {
     WriteWord(block, kGraphicKind, kNoPicture);
-    Tell(owner, res::kNotPlexaFile);
+    AnnounceString(owner, res::kNotPlexaFile);
     return;
   }
-  WriteImportBox(block, box);
+  WriteImportBox(block, kImportBox, box);
   WriteText(block, kGraphicFile, choice.fileName);
   WriteWord(block, kGraphicKind, kPlexaPicture);
 }
@@ -92,14 +73,14 @@ void LoadBitmap(plat::HWND owner, BlockBytes block) {
   if (!bitmap || !plat::GetObject(bitmap, static_cast<int>(sizeof size), &size)) {
     if (bitmap) plat::DeleteObject(bitmap);
     WriteWord(block, kGraphicKind, kNoPicture);
-    Tell(owner, res::kNotBitmapFile);
+    AnnounceString(owner, res::kNotBitmapFile);
     return;
   }
   plat::DeleteObject(bitmap);
-  ImportBox box = ReadImportBox(block);
+  ImportBox box = ReadImportBox(block, kImportBox);
   box.top = LastPixel(size.bmHeight);
   box.right = LastPixel(size.bmWidth);
-  WriteImportBox(block, box);
+  WriteImportBox(block, kImportBox, box);
   WriteText(block, kGraphicFile, choice.fileName);
   WriteWord(block, kGraphicKind, kBitmapPicture);
 }
@@ -109,7 +90,7 @@ int32_t Rounded(double v) { return static_cast<int32_t>(std::lround(std::clamp(v
 void ShowFileInfo(plat::HWND owner, BlockBytes block) {
   const uint16_t kind = ReadWord(block, kGraphicKind);
   if (ReadText(block, kGraphicFile).empty() || kind == kNoPicture) return;
-  const ImportBox box = ReadImportBox(block);
+  const ImportBox box = ReadImportBox(block, kImportBox);
   const double extra = kind == kBitmapPicture ? 1 : 0;
   const auto fileType = static_cast<uint16_t>(kind == kBitmapPicture ? res::kBitmapFileType : res::kPlexaFileType);
   const ImportInfo info{fileType, Rounded(box.top + extra), Rounded(box.right + extra), 0, ReadWord(block, kImageMode)};
@@ -168,7 +149,7 @@ void DrawPicture(const EffectRun& run, const BoxFrame& frame) {
   if (file.empty()) return;
   ApplyBoxFlips(run.target.ctx, frame, 1);
   switch (ReadWord(run.effect, kGraphicKind)) {
-    case kPlexaPicture: DrawPlexa(run, file, ReadImportBox(run.effect)); break;
+    case kPlexaPicture: DrawPlexa(run, file, ReadImportBox(run.effect, kImportBox)); break;
     case kBitmapPicture: DrawBitmap(run, file); break;
     default: break;
   }

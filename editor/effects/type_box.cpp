@@ -1,15 +1,14 @@
 #include "effects/type_box.h"
 
-#include <algorithm>
-#include <cmath>
+#include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
 #include "effects/effect_header.h"
 #include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
+#include "framework/value_bars.h"
 #include "plat/gdi.h"
 #include "resources/editor/dialogs.h"
 #include "resources/editor/strings.h"
@@ -28,31 +27,16 @@ constexpr int kPositionsPerUnit = 10;
 constexpr int kTextLimit = static_cast<int>(kTextFieldCapacity);
 constexpr char kSampleText[] = "Abc";
 
-struct BarRow {
-  TypeValue which;
-  int bar, text;
-  double low, high;
-  double line, page;  // at "Low" resolution
-  bool finer;         // "High" divides the steps by 10
+// Indexed by TypeValue.
+constexpr ValueBar kBars[] = {
+    {ids::kScaleYBar, ids::kScaleYValue, 0.1, 10.0, 0.1, 1.0, kPositionsPerUnit, false, TypeValueText},
+    {ids::kSkewXBar, ids::kSkewXValue, -89.0, 89.0, 1, 10, kPositionsPerUnit, true, TypeValueText},
+    {ids::kSkewYBar, ids::kSkewYValue, -89.0, 89.0, 1, 10, kPositionsPerUnit, true, TypeValueText},
+    {ids::kRotateBar, ids::kRotateValue, 0.0, 360.0, 1, 10, kPositionsPerUnit, true, TypeValueText},
 };
 
-constexpr BarRow kBars[] = {
-    {TypeValue::ScaleY, ids::kScaleYBar, ids::kScaleYValue, 0.1, 10.0, 0.1, 1.0, false},
-    {TypeValue::SkewX, ids::kSkewXBar, ids::kSkewXValue, -89.0, 89.0, 1, 10, true},
-    {TypeValue::SkewY, ids::kSkewYBar, ids::kSkewYValue, -89.0, 89.0, 1, 10, true},
-    {TypeValue::Rotate, ids::kRotateBar, ids::kRotateValue, 0.0, 360.0, 1, 10, true},
-};
-
-const BarRow& RowOf(TypeValue which) { return kBars[static_cast<size_t>(which)]; }
-
-double& ValueOf(GlyphShape& shape, TypeValue which) {
-  switch (which) {
-    case TypeValue::ScaleY: return shape.scaleY;
-    case TypeValue::SkewX: return shape.skewX;
-    case TypeValue::SkewY: return shape.skewY;
-    case TypeValue::Rotate: break;
-  }
-  return shape.rotate;
+std::array<double*, std::size(kBars)> BarValues(GlyphShape& shape) {
+  return {&shape.scaleY, &shape.skewX, &shape.skewY, &shape.rotate};
 }
 
 struct TypeBoxState {
@@ -61,13 +45,6 @@ struct TypeBoxState {
 };
 
 TypeBoxState* StateOf(HWND dialog) { return static_cast<TypeBoxState*>(GetProp(dialog, kStateProp)); }
-
-int Position(double value) { return static_cast<int>(std::lround(value * kPositionsPerUnit)); }
-
-void ShowValue(HWND dialog, const BarRow& row, double value) {
-  SetScrollPos(GetDlgItem(dialog, row.bar), SB_CTL, Position(value), TRUE);
-  SetDlgItemText(dialog, row.text, TypeValueText(value).c_str());
-}
 
 std::string EngineFontName(int32_t index) {
   char name[256] = {};
@@ -96,6 +73,15 @@ void FillFontCombo(HWND dialog, int combo, const std::string& font, int16_t ctx)
   if (at != CB_ERR) SendDlgItemMessage(dialog, combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
 }
 
+bool ChosenFont(HWND dialog, int combo, std::string& font) {
+  const LRESULT at = SendDlgItemMessage(dialog, combo, CB_GETCURSEL, 0, 0);
+  if (at == CB_ERR) return false;
+  char name[256] = {};
+  SendDlgItemMessage(dialog, combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
+  font = name;
+  return true;
+}
+
 std::string DialogItemText(HWND dialog, int id, int limit) {
   std::string text(static_cast<size_t>(limit) + 1, '\0');
   GetDlgItemText(dialog, id, text.data(), limit + 1);
@@ -111,42 +97,25 @@ void InitDialog(HWND dialog, TypeBoxState& state) {
   SetDlgItemText(dialog, ids::kTextEdit, state.params.text.c_str());
   SendDlgItemMessage(dialog, ids::kTextEdit, EM_LIMITTEXT, kTextLimit, 0);
   CheckRadioButton(dialog, ids::kHigh, ids::kLow, ids::kLow);
-  for (const BarRow& row : kBars) {
-    SetScrollRange(GetDlgItem(dialog, row.bar), SB_CTL, Position(row.low), Position(row.high), FALSE);
-    ShowValue(dialog, row, ValueOf(state.params.shape, row.which));
-  }
+  InitValueBars(dialog, kBars, BarValues(state.params.shape));
 }
 
 void RepaintSample(HWND dialog) { InvalidateRect(GetDlgItem(dialog, ids::kSample), nullptr, TRUE); }
 
-void Scrolled(HWND dialog, TypeBoxState& state, HWND bar, WORD code, int position) {
-  for (const BarRow& row : kBars) {
-    if (GetDlgItem(dialog, row.bar) != bar) continue;
-    double& value = ValueOf(state.params.shape, row.which);
-    const double stepped = StepTypeValue(row.which, value, code, position, IsDlgButtonChecked(dialog, ids::kHigh) != 0);
-    if (stepped == value) return;
-    value = stepped;
-    ShowValue(dialog, row, value);
-    RepaintSample(dialog);
-    return;
-  }
+void Scrolled(HWND dialog, TypeBoxState& state, WPARAM wParam, LPARAM lParam) {
+  const bool high = IsDlgButtonChecked(dialog, ids::kHigh) != 0;
+  if (ScrollValueBar(dialog, kBars, BarValues(state.params.shape), wParam, lParam, high)) RepaintSample(dialog);
 }
 
 void FontChosen(HWND dialog, TypeBoxState& state) {
-  const LRESULT at = SendDlgItemMessage(dialog, ids::kFontCombo, CB_GETCURSEL, 0, 0);
-  if (at == CB_ERR) return;
-  char name[256] = {};
-  SendDlgItemMessage(dialog, ids::kFontCombo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
-  state.params.font = name;
-  RepaintSample(dialog);
+  if (ChosenFont(dialog, ids::kFontCombo, state.params.font)) RepaintSample(dialog);
 }
 
 // The values as the value texts show them, one decimal each.
 void Accept(HWND dialog, TypeBoxState& state) {
   state.params.font = DialogItemText(dialog, ids::kFontCombo, kTextLimit);
   state.params.text = DialogItemText(dialog, ids::kTextEdit, kTextLimit);
-  for (const BarRow& row : kBars)
-    ValueOf(state.params.shape, row.which) = std::strtod(DialogItemText(dialog, row.text, kTextLimit).c_str(), nullptr);
+  ReadValueBars(dialog, kBars, BarValues(state.params.shape));
 }
 
 BOOL TypeBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -157,8 +126,7 @@ BOOL TypeBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   TypeBoxState* state = StateOf(dialog);
   if (!state) return FALSE;
   if (message == WM_HSCROLL) {
-    Scrolled(dialog, *state, HwndFromParam(static_cast<uintptr_t>(lParam)), LOWORD(wParam),
-             static_cast<int16_t>(HIWORD(wParam)));
+    Scrolled(dialog, *state, wParam, lParam);
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
@@ -197,19 +165,7 @@ void PaintSample(HWND sample, HDC dc, const TypeBoxState& state) {
 }  // namespace
 
 double StepTypeValue(TypeValue which, double value, WORD code, int position, bool high) {
-  const BarRow& row = RowOf(which);
-  const double r = row.finer && high ? 10 : 1;
-  double step = 0;
-  switch (code) {
-    case SB_LINEUP: step = -row.line / r; break;
-    case SB_LINEDOWN: step = row.line / r; break;
-    case SB_PAGEUP: step = -row.page / r; break;
-    case SB_PAGEDOWN: step = row.page / r; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: return static_cast<double>(position) / kPositionsPerUnit;
-    default: return value;
-  }
-  return std::clamp(value + step, row.low, row.high);
+  return StepBarValue(kBars[static_cast<size_t>(which)], value, code, position, high);
 }
 
 std::string TypeValueText(double value) {

@@ -29,6 +29,8 @@ std::string TypeValueText(double value);
 // engine's font directory with font (else the context's current font) chosen, an item's
 // text of at most limit characters.
 void FillFontCombo(plat::HWND dialog, int combo, const std::string& font, int16_t ctx);
+// The combo's chosen font into font; false when none is chosen.
+bool ChosenFont(plat::HWND dialog, int combo, std::string& font);
 std::string DialogItemText(plat::HWND dialog, int id, int limit);
 
 // Runs the dialog on the effect header: 1 and the font, text and four values written

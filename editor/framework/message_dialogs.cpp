@@ -69,4 +69,10 @@ int Announce(HWND owner, const MessageText& message) {
   return IDOK;
 }
 
+int AnnounceString(HWND owner, UINT id) {
+  MessageText message;
+  SetMessageText(message, EditorString(id).c_str());
+  return Announce(owner, message);
+}
+
 }  // namespace editor

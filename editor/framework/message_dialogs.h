@@ -27,5 +27,7 @@ int Confirm(plat::HWND owner, const MessageText& message);
 int AskYesNoCancel(plat::HWND owner, const MessageText& message);
 // IDOK.
 int Announce(plat::HWND owner, const MessageText& message);
+// Announces string id of the editor's table.
+int AnnounceString(plat::HWND owner, plat::UINT id);
 
 }  // namespace editor

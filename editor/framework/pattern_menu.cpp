@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "document/shape_file.h"
-#include "framework/editor_module.h"
 #include "framework/file_choice.h"
 #include "framework/message_dialogs.h"
 #include "framework/plexa_import.h"
@@ -30,9 +29,7 @@ bool ChoosePatternFile(plat::HWND owner, ConstBlockBytes block, const PatternFie
 
 void Refuse(plat::HWND owner, BlockBytes block, const PatternFields& fields, plat::UINT text) {
   WriteWord(block, fields.fileKind, kNoPatternFile);
-  MessageText message;
-  SetMessageText(message, EditorString(text).c_str());
-  Announce(owner, message);
+  AnnounceString(owner, text);
 }
 
 void UsePatternFile(BlockBytes block, const PatternFields& fields, const char* path, uint16_t objectKind,

@@ -33,18 +33,6 @@ PatternSource::~PatternSource() {
   if (dib.bits) plat::GlobalFree(dib.bits);
 }
 
-ImportBox ReadImportBox(ConstBlockBytes block, size_t offset) {
-  return {ReadReal(block, offset), ReadReal(block, offset + 6), ReadReal(block, offset + 12),
-          ReadReal(block, offset + 18)};
-}
-
-void WriteImportBox(BlockBytes block, size_t offset, const ImportBox& box) {
-  WriteReal(block, offset, box.bottom);
-  WriteReal(block, offset + 6, box.top);
-  WriteReal(block, offset + 12, box.right);
-  WriteReal(block, offset + 18, box.left);
-}
-
 namespace {
 
 void LoadShape(PatternSource& source, ConstBlockBytes block, const PatternFields& fields) {

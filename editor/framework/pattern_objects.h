@@ -32,10 +32,6 @@ struct PatternFields {
   uint16_t shapeKind;    // the ObjectKind of a shape file
 };
 
-// ImportBox in block order: bottom, top, right, left.
-ImportBox ReadImportBox(ConstBlockBytes block, size_t offset);
-void WriteImportBox(BlockBytes block, size_t offset, const ImportBox& box);
-
 // The pattern file of one rendering, read once: a shape's path with the page it is
 // mapped from, or a picture. A bitmap is kept as its DIB and made into a device bitmap
 // for each object, since the image painting takes the bitmap over. A Plexa body too

@@ -423,6 +423,18 @@ int ShowImportInfo(plat::HWND owner, const ImportInfo& info) {
                               reinterpret_cast<plat::LPARAM>(&info));
 }
 
+ImportBox ReadImportBox(ConstBlockBytes block, size_t offset) {
+  return {ReadReal(block, offset), ReadReal(block, offset + 6), ReadReal(block, offset + 12),
+          ReadReal(block, offset + 18)};
+}
+
+void WriteImportBox(BlockBytes block, size_t offset, const ImportBox& box) {
+  WriteReal(block, offset, box.bottom);
+  WriteReal(block, offset + 6, box.top);
+  WriteReal(block, offset + 12, box.right);
+  WriteReal(block, offset + 18, box.left);
+}
+
 double PlexaNumber(std::string_view token) {
   std::string_view digits = token;
   if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/block_fields.h"
 #include "plat/types.h"
 
 namespace editor {
@@ -17,6 +18,9 @@ namespace editor {
 struct ImportBox {
   double bottom = 0, top = 0, right = 0, left = 0;
 };
+// The box stored at offset of a block, four reals in that order.
+ImportBox ReadImportBox(ConstBlockBytes block, size_t offset);
+void WriteImportBox(BlockBytes block, size_t offset, const ImportBox& box);
 
 // What IMPORTINFO shows.
 struct ImportInfo {

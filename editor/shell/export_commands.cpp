@@ -4,7 +4,6 @@
 #include "editor/interchange/bitmap_request.h"
 #include "editor/interchange/plexa_export.h"
 #include "document/shape_file.h"
-#include "framework/editor_module.h"
 #include "framework/file_choice.h"
 #include "framework/message_dialogs.h"
 #include "framework/value_dialogs.h"
@@ -23,9 +22,7 @@ constexpr char kBitmapFilter[] = "Bitmap(*.bmp)\0*.bmp\0";
 constexpr char kShapeFilter[] = "ShapeFiles(*.geo)\0*.geo\0";
 
 bool Announced(plat::HWND owner, plat::UINT text) {
-  MessageText message;
-  SetMessageText(message, EditorString(text).c_str());
-  Announce(owner, message);
+  AnnounceString(owner, text);
   return false;
 }
 

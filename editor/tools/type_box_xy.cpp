@@ -1,13 +1,13 @@
 #include "tools/type_box_xy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "effects/type_box.h"
 #include "framework/dialog_guard.h"
 #include "framework/editor_module.h"
+#include "framework/value_bars.h"
 #include "plat/gdi.h"
 #include "resources/editor/dialogs.h"
 #include "resources/editor/strings.h"
@@ -23,32 +23,20 @@ constexpr const char* kStateProp = "GyTypeBoxXY";
 constexpr int kOk = 1, kCancel = 2;
 constexpr int kTextLimit = 254;
 
-struct BarRow {
-  XYValue which;
-  int bar, text;
-  double low, high;
-  int positionsPerUnit;  // 1 for the sizes, 10 for the angles, which step finer at "High"
+std::string WholeText(double value) { return std::to_string(std::lround(value)); }
+
+// Indexed by XYValue: the sizes in whole points, the angles in tenths that step finer at
+// "High".
+constexpr ValueBar kBars[] = {
+    {ids::kWidthBar, ids::kWidthValue, 1, 1000, 1, 10, 1, false, WholeText},
+    {ids::kHeightBar, ids::kHeightValue, 1, 1000, 1, 10, 1, false, WholeText},
+    {ids::kSkewXBar, ids::kSkewXValue, -89, 89, 1, 10, 10, true, TypeValueText},
+    {ids::kSkewYBar, ids::kSkewYValue, -89, 89, 1, 10, 10, true, TypeValueText},
+    {ids::kRotateBar, ids::kRotateValue, 0, 360, 1, 10, 10, true, TypeValueText},
 };
 
-constexpr BarRow kBars[] = {
-    {XYValue::Width, ids::kWidthBar, ids::kWidthValue, 1, 1000, 1},
-    {XYValue::Height, ids::kHeightBar, ids::kHeightValue, 1, 1000, 1},
-    {XYValue::SkewX, ids::kSkewXBar, ids::kSkewXValue, -89, 89, 10},
-    {XYValue::SkewY, ids::kSkewYBar, ids::kSkewYValue, -89, 89, 10},
-    {XYValue::Rotate, ids::kRotateBar, ids::kRotateValue, 0, 360, 10},
-};
-
-const BarRow& RowOf(XYValue which) { return kBars[static_cast<size_t>(which)]; }
-
-double& ValueOf(TypeBoxXYParams& p, XYValue which) {
-  switch (which) {
-    case XYValue::Width: return p.width;
-    case XYValue::Height: return p.height;
-    case XYValue::SkewX: return p.skewX;
-    case XYValue::SkewY: return p.skewY;
-    case XYValue::Rotate: break;
-  }
-  return p.rotate;
+std::array<double*, std::size(kBars)> BarValues(TypeBoxXYParams& p) {
+  return {&p.width, &p.height, &p.skewX, &p.skewY, &p.rotate};
 }
 
 struct DialogState {
@@ -58,13 +46,6 @@ struct DialogState {
 
 DialogState* StateOf(HWND dialog) { return static_cast<DialogState*>(GetProp(dialog, kStateProp)); }
 
-int Position(const BarRow& row, double value) { return static_cast<int>(std::lround(value * row.positionsPerUnit)); }
-
-void ShowValue(HWND dialog, const BarRow& row, double value) {
-  SetScrollPos(GetDlgItem(dialog, row.bar), SB_CTL, Position(row, value), TRUE);
-  SetDlgItemText(dialog, row.text, XYValueText(row.which, value).c_str());
-}
-
 void RepaintSample(HWND dialog) { InvalidateRect(GetDlgItem(dialog, ids::kSample), nullptr, TRUE); }
 
 void InitDialog(HWND dialog, DialogState& state) {
@@ -73,32 +54,17 @@ void InitDialog(HWND dialog, DialogState& state) {
   SetDlgItemText(dialog, ids::kTextEdit, state.params.text.c_str());
   SendDlgItemMessage(dialog, ids::kTextEdit, EM_LIMITTEXT, kTextLimit, 0);
   CheckRadioButton(dialog, ids::kHigh, ids::kLow, ids::kLow);
-  for (const BarRow& row : kBars) {
-    SetScrollRange(GetDlgItem(dialog, row.bar), SB_CTL, Position(row, row.low), Position(row, row.high), FALSE);
-    ShowValue(dialog, row, ValueOf(state.params, row.which));
-  }
+  InitValueBars(dialog, kBars, BarValues(state.params));
 }
 
-void Scrolled(HWND dialog, DialogState& state, HWND bar, WORD code, int position) {
-  for (const BarRow& row : kBars) {
-    if (GetDlgItem(dialog, row.bar) != bar) continue;
-    double& value = ValueOf(state.params, row.which);
-    const double stepped = StepXYValue(row.which, value, code, position, IsDlgButtonChecked(dialog, ids::kHigh) != 0);
-    if (stepped == value) return;
-    value = stepped;
-    ShowValue(dialog, row, value);
-    RepaintSample(dialog);
-    return;
-  }
+void Scrolled(HWND dialog, DialogState& state, WPARAM wParam, LPARAM lParam) {
+  const bool high = IsDlgButtonChecked(dialog, ids::kHigh) != 0;
+  if (ScrollValueBar(dialog, kBars, BarValues(state.params), wParam, lParam, high)) RepaintSample(dialog);
 }
 
 void Edited(HWND dialog, DialogState& state, WORD id, WORD code) {
   if (id == ids::kFontCombo && code == CBN_SELCHANGE) {
-    const LRESULT at = SendDlgItemMessage(dialog, ids::kFontCombo, CB_GETCURSEL, 0, 0);
-    if (at == CB_ERR) return;
-    char name[256] = {};
-    SendDlgItemMessage(dialog, ids::kFontCombo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
-    state.params.font = name;
+    if (!ChosenFont(dialog, ids::kFontCombo, state.params.font)) return;
   } else if (id == ids::kTextEdit && code == EN_CHANGE) {
     state.params.text = DialogItemText(dialog, ids::kTextEdit, kTextLimit);
   } else {
@@ -111,8 +77,7 @@ void Edited(HWND dialog, DialogState& state, WORD id, WORD code) {
 void Accept(HWND dialog, DialogState& state) {
   state.params.font = DialogItemText(dialog, ids::kFontCombo, kTextLimit);
   state.params.text = DialogItemText(dialog, ids::kTextEdit, kTextLimit);
-  for (const BarRow& row : kBars)
-    ValueOf(state.params, row.which) = std::strtod(DialogItemText(dialog, row.text, kTextLimit).c_str(), nullptr);
+  ReadValueBars(dialog, kBars, BarValues(state.params));
 }
 
 BOOL TypeBoxXYProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -123,8 +88,7 @@ BOOL TypeBoxXYProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogState* state = StateOf(dialog);
   if (!state) return FALSE;
   if (message == WM_HSCROLL) {
-    Scrolled(dialog, *state, HwndFromParam(static_cast<uintptr_t>(lParam)), LOWORD(wParam),
-             static_cast<int16_t>(HIWORD(wParam)));
+    Scrolled(dialog, *state, wParam, lParam);
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
@@ -174,25 +138,10 @@ LRESULT SampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 double StepXYValue(XYValue which, double value, WORD code, int position, bool high) {
-  const BarRow& row = RowOf(which);
-  const double r = row.positionsPerUnit > 1 && high ? 10 : 1;
-  double step = 0;
-  switch (code) {
-    case SB_LINEUP: step = -1 / r; break;
-    case SB_LINEDOWN: step = 1 / r; break;
-    case SB_PAGEUP: step = -10 / r; break;
-    case SB_PAGEDOWN: step = 10 / r; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: return static_cast<double>(position) / row.positionsPerUnit;
-    default: return value;
-  }
-  return std::clamp(value + step, row.low, row.high);
+  return StepBarValue(kBars[static_cast<size_t>(which)], value, code, position, high);
 }
 
-std::string XYValueText(XYValue which, double value) {
-  if (RowOf(which).positionsPerUnit == 1) return std::to_string(std::lround(value));
-  return TypeValueText(value);
-}
+std::string XYValueText(XYValue which, double value) { return kBars[static_cast<size_t>(which)].show(value); }
 
 Matrix CharPathFontMatrix(int16_t ctx, const Matrix& font, const TypeBoxXYParams& params) {
   Matrix m = font, step{};

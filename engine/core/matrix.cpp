@@ -95,6 +95,68 @@ void ApplyOrReturn(int16_t ctx, const Matrix& n, Matrix* out) {
     g->CTM = Concat(n, g->CTM);
 }
 
+// Translations and rotations of the CTM, the hot ones (a walk along a path makes one of
+// each per step), skip Multiply's products with the zeros and ones of their matrix. For
+// a finite CTM every skipped product is ±0 and a sum begun at +0 never becomes −0, so
+// each entry is bit for bit what Multiply gives; other CTMs take Multiply.
+bool AllFinite(const VxMat3& m) {
+  for (const auto& row : m.e)
+    for (const double v : row)
+      if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// The rows of m as Multiply passes them through a row of the identity.
+void KeepRow(VxMat3& c, const VxMat3& m, int i) {
+  for (int j = 0; j < 3; ++j) c.e[i][j] = 0.0 + m.e[i][j];
+}
+
+Matrix AfterIdentityScale(const Matrix& m) {
+  Matrix c;
+  for (int i = 0; i < 3; ++i) KeepRow(c.S, m.S, i);
+  return c;
+}
+
+// translate(tx, ty) × m.
+Matrix Translated(const Matrix& m, double tx, double ty) {
+  Matrix c = AfterIdentityScale(m);
+  KeepRow(c.M, m.M, 0);
+  KeepRow(c.M, m.M, 1);
+  for (int j = 0; j < 3; ++j) c.M.e[2][j] = 0.0 + tx * m.M.e[0][j] + ty * m.M.e[1][j] + m.M.e[2][j];
+  return c;
+}
+
+// rotate(angle) × m, with RotateMatrix's cosine and sine.
+Matrix Rotated(const Matrix& m, double angle) {
+  const Matrix r = RotateMatrix(angle);
+  const double cs = r.M.e[0][0], sn = r.M.e[0][1], minusSn = r.M.e[1][0];
+  Matrix c = AfterIdentityScale(m);
+  for (int j = 0; j < 3; ++j) {
+    c.M.e[0][j] = 0.0 + cs * m.M.e[0][j] + sn * m.M.e[1][j];
+    c.M.e[1][j] = 0.0 + minusSn * m.M.e[0][j] + cs * m.M.e[1][j];
+  }
+  KeepRow(c.M, m.M, 2);
+  return c;
+}
+
+bool Quick(const Matrix& ctm) { return AllFinite(ctm.M) && AllFinite(ctm.S); }
+
+void TranslateOrReturn(int16_t ctx, double tx, double ty, Matrix* out) {
+  GState* g = CurrentGState(ctx);
+  if (g && !out && Quick(g->CTM))
+    g->CTM = Translated(g->CTM, tx, ty);
+  else
+    ApplyOrReturn(ctx, TranslateMatrix(tx, ty), out);
+}
+
+void RotateOrReturn(int16_t ctx, double angle, Matrix* out) {
+  GState* g = CurrentGState(ctx);
+  if (g && !out && Quick(g->CTM))
+    g->CTM = Rotated(g->CTM, angle);
+  else
+    ApplyOrReturn(ctx, RotateMatrix(angle), out);
+}
+
 // The M half of m, or of the CTM when m is null; false for a refused handle.
 bool PickTransform(int16_t ctx, const Matrix* m, VxMat3* out) {
   const GState* g = CurrentGState(ctx);
@@ -144,11 +206,11 @@ void VX_SETMATRIX(int16_t ctx, const Matrix* m) {
   if (GState* g = CurrentGState(ctx)) g->CTM = *m;
 }
 
-void VX_TRANSLATE(int16_t ctx, double tx, double ty, Matrix* m) { ApplyOrReturn(ctx, TranslateMatrix(tx, ty), m); }
+void VX_TRANSLATE(int16_t ctx, double tx, double ty, Matrix* m) { TranslateOrReturn(ctx, tx, ty, m); }
 
 void VX_SCALE(int16_t ctx, double sx, double sy, Matrix* m) { ApplyOrReturn(ctx, ScaleMatrix(sx, sy), m); }
 
-void VX_ROTATE(int16_t ctx, double angle, Matrix* m) { ApplyOrReturn(ctx, RotateMatrix(angle), m); }
+void VX_ROTATE(int16_t ctx, double angle, Matrix* m) { RotateOrReturn(ctx, angle, m); }
 
 void VX_SKEWX(int16_t ctx, double angle, Matrix* m) { ApplyOrReturn(ctx, SkewXMatrix(angle), m); }
 

@@ -52,15 +52,18 @@ TEST_P(Goldens, OurWriterMakesTheGoldenBytesAndReadsThemBack) {
   EXPECT_EQ(Saved(), golden);
   EXPECT_FALSE(doc.modified);
 
-  DocumentState other;
-  ASSERT_TRUE(StartDocument(other));
-  ASSERT_TRUE(LoadDocument(other, kGoldens + GetParam().file));
-  EXPECT_TRUE(SameContents(GetParam().objects, Contents(other)));
-  EXPECT_EQ(other.current, ObjectCount(other)) << "the last object is current";
-  const std::string again = folder.file("again.gyf");
-  ASSERT_TRUE(SaveDocument(other, again));
-  EXPECT_EQ(ReadFileBytes(again), golden);
-  EndDocument(other);
+  for (const WorkStorage storage : {WorkStorage::kFile, WorkStorage::kMemory}) {
+    DocumentState other;
+    ASSERT_TRUE(StartDocument(other, storage));
+    ASSERT_TRUE(LoadDocument(other, kGoldens + GetParam().file));
+    EXPECT_EQ(other.work.storage, storage) << "the load keeps the document's storage";
+    EXPECT_TRUE(SameContents(GetParam().objects, Contents(other)));
+    EXPECT_EQ(other.current, ObjectCount(other)) << "the last object is current";
+    const std::string again = folder.file("again.gyf");
+    ASSERT_TRUE(SaveDocument(other, again));
+    EXPECT_EQ(ReadFileBytes(again), golden);
+    EndDocument(other);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, Goldens,

@@ -266,7 +266,8 @@ TEST_F(Edits, SlotsBeyondTwoGibibytesAreReached) {
   Tag(far, 42);
   Add(far);
   ASSERT_EQ(doc.work.slotCount(), 200001u);
-  EXPECT_EQ(plat::_llseek64(doc.work.temp.file, 0, plat::FILE_END), int64_t{200001} * 11747);
+  EXPECT_EQ(plat::_llseek64(doc.work.temp.file, 0, plat::FILE_END),
+            int64_t{200000} * 11747 + doc.work.slots[200000].readBytes);
   ASSERT_TRUE(SwitchToObject(doc, 1));
   EXPECT_EQ(Tags(), (std::vector<int>{1, 42}));
 }

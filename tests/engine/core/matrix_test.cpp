@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "support/ghostscript.h"
@@ -205,6 +208,52 @@ TEST_F(Matrices, AgreeWithGhostscript) {
   VX_DTRANSFORM(ctx_, 3.5, -2, &points[4], &points[5], nullptr);
   VX_IDTRANSFORM(ctx_, 3.5, -2, &points[6], &points[7], nullptr);
   ExpectSameNumbers(points, *gs, 18);
+}
+
+
+// CTMs for the bit-for-bit check of translate and rotate: signed zeros, values far apart
+// in size, a singular one, and infinite and NaN entries (which Multiply turns to NaN).
+std::vector<Matrix> AwkwardCtms() {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<Matrix> ctms = {SixNumbers(1, 0, 0, 1, 0, 0),        SixNumbers(-0.0, 1, -1, -0.0, -0.0, 3),
+                              SixNumbers(1e300, -1e-300, 3, 0, 1e-310, -5), SixNumbers(0, 0, 0, 0, 0, 0),
+                              SixNumbers(inf, 0, 0, 1, 0, 0),      SixNumbers(1, 0, 0, 1, nan, 0)};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> value(-1000, 1000);
+  for (int i = 0; i < 200; ++i) {
+    Matrix m = SixNumbers(value(random), value(random), value(random), value(random), value(random), value(random));
+    for (auto& row : m.S.e)
+      for (double& v : row) v = i % 3 == 0 ? v : value(random);
+    if (i % 5 == 0) m.M.e[i % 2][1 - i % 2] = -0.0;
+    ctms.push_back(m);
+  }
+  return ctms;
+}
+
+// Translating or rotating the CTM gives exactly what concatenating the same matrix does.
+TEST_F(Matrices, TranslateAndRotateMatchConcatenationBitForBit) {
+  const double angles[] = {0, 90, -30, 1e-9, 180, 12345.678};
+  int k = 0;
+  for (const Matrix& ctm : AwkwardCtms()) {
+    const double angle = angles[k % 6], tx = k * 0.37 - 20, ty = -0.0 + (k % 4 == 0 ? -0.0 : k * 1.1);
+    ++k;
+    for (const bool rotate : {false, true}) {
+      Matrix n{}, direct{}, concatenated{};
+      VX_SETMATRIX(ctx_, &ctm);
+      if (rotate) {
+        VX_ROTATE(ctx_, angle, nullptr);
+        VX_ROTATE(ctx_, angle, &n);
+      } else {
+        VX_TRANSLATE(ctx_, tx, ty, nullptr);
+        VX_TRANSLATE(ctx_, tx, ty, &n);
+      }
+      VX_CURRENTMATRIX(ctx_, &direct);
+      VX_SETMATRIX(ctx_, &ctm);
+      VX_CONCAT(ctx_, &n);
+      VX_CURRENTMATRIX(ctx_, &concatenated);
+      EXPECT_EQ(std::memcmp(&direct, &concatenated, sizeof direct), 0) << "ctm " << k << (rotate ? " rotate" : " translate");
+    }
+  }
 }
 
 }  // namespace

@@ -11,39 +11,13 @@ glyphwin="$1"
 outdir="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$here/../../../.."
-qt_tools="$root/tests/platform/qt"
-
-command -v xdotool > /dev/null || { echo "xdotool is not installed (scripts/setup.sh installs it): skipped"; exit 77; }
-python=""
-for candidate in python3 /usr/bin/python3; do
-  if "$candidate" -c 'from PIL import ImageGrab' 2> /dev/null; then python="$candidate"; break; fi
-done
-[ -n "$python" ] || { echo "Pillow is not installed (scripts/setup.sh installs it): skipped"; exit 77; }
-source "$qt_tools/xvfb_start.sh"
-
-work="$(mktemp -d)"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export LSAN_OPTIONS="suppressions=$qt_tools/lsan.supp"
-mkdir -p "$outdir"
+source "$root/tests/platform/qt/desktop_session.sh" "$outdir"
 export PYTHONPATH="$root/tests/tools"
 document="$work/drawing.gyf"
 "$python" -c "import gyf; open('$document', 'wb').write(gyf.write(gyf.Document()))"
 
 "$glyphwin" "$document" > "$work/glyphwin.log" 2>&1 &
-editor=$!
-trap 'kill "$editor" 2> /dev/null || true; kill "$xvfb_server" 2> /dev/null || true; rm -rf "$work"' EXIT
-
-window() {
-  for _ in $(seq 1 100); do
-    local id
-    id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  echo "no window \"$1\"" >&2
-  return 1
-}
+program_pid=$!
 
 keys() {
   xdotool windowfocus --sync "$main"
@@ -73,9 +47,7 @@ keys alt+v v  # PreView: an opened document shows in WYSIWYG, where the canvas d
 drag 1 250 200 420 260
 drag 5 560 300 620 300
 drag 3 250 330 400 440
-sleep 0.5
-"$python" -c "from PIL import ImageGrab; ImageGrab.grab(xdisplay='$DISPLAY').save('$outdir/glyphwin_tools.png')"
-echo "screenshot: $outdir/glyphwin_tools.png"
+shoot glyphwin_tools.png
 
 before=$(stat -c %Y.%s "$document")
 keys alt+f s
@@ -83,8 +55,8 @@ for _ in $(seq 1 50); do
   [ "$(stat -c %Y.%s "$document")" != "$before" ] && break
   sleep 0.1
 done
-kill "$editor" 2> /dev/null || true
-wait "$editor" 2> /dev/null || true
+kill "$program_pid" 2> /dev/null || true
+wait "$program_pid" 2> /dev/null || true
 
 "$python" - "$document" <<'PY'
 import sys
