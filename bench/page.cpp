@@ -182,10 +182,12 @@ int main(int argc, char** argv) {
     std::printf("%s: %.2f x %s\n", c.what.c_str(), ratio[0], c.peerName);
     if (!worst || ratio[0] < worstRatio) worst = &c, worstRatio = ratio[0];
   }
-  for (const char* paths : {"100", "1000"})
-    std::printf("peak memory at %s paths: vxscene %.1f MiB, gs %.1f MiB\n", paths,
-                reporter.counter(std::string("BM_VxsceneProcess/") + paths + "/manual_time", "peak MiB"),
-                reporter.counter(std::string("BM_GhostscriptProcess/") + paths + "/manual_time", "peak MiB"));
+  for (const char* paths : {"100", "1000"}) {
+    const double ours = reporter.counter(std::string("BM_VxsceneProcess/") + paths + "/manual_time", "peak MiB");
+    const double gs = reporter.counter(std::string("BM_GhostscriptProcess/") + paths + "/manual_time", "peak MiB");
+    std::printf("peak memory at %s paths: vxscene %.1f MiB, gs %.1f MiB: %.2f x Ghostscript's\n", paths, ours, gs,
+                gs > 0 ? ours / gs : 0.0);
+  }
   // The closing line names the peer of the worst ratio.
   std::printf("page: %.2f x %s\n", worstRatio, worst ? worst->peerName : "its peers");
   return 0;

@@ -1,8 +1,10 @@
 #include "scene/runner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "core/context.h"
@@ -42,11 +44,18 @@ Canvas::Canvas(int width, int height) : width_(width), height_(height), memory_(
   erase();
 }
 
-void Canvas::erase() const { plat::PatBlt(dc(), 0, 0, width_, height_, plat::WHITENESS); }
+void Canvas::erase() const { plat::PatBlt(dc(), 0, top_, width_, height_, plat::WHITENESS); }
+
+void Canvas::showRows(int top) {
+  top_ = top;
+  plat::SetViewportOrgEx(dc(), 0, -top, nullptr);
+}
 
 std::unique_ptr<plat::Surface> Canvas::surface() const { return plat::ReadBitmapPixels(dc(), memory_.bitmap()); }
 
-bool Canvas::writePng(const std::string& path) const { return plat::WriteBitmapPng(memory_.bitmap(), path.c_str()); }
+bool Canvas::writeRows(plat::PngStream& png, int rows) const {
+  return plat::WriteBitmapRows(png, memory_.bitmap(), rows);
+}
 
 namespace {
 
@@ -120,42 +129,68 @@ bool RunOnCanvas(const Scene& scene, const Canvas& canvas, std::string& error) {
   return true;
 }
 
-namespace {
-
-// Renders the scene on a canvas of its size and hands the canvas to use; what use
-// returns, or failed with a message in error.
-template <class Result, class Use>
-Result WithRenderedCanvas(const Scene& scene, std::string& error, Result failed, Use&& use) {
+std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error) {
   try {
     Canvas canvas(scene.width, scene.height);
-    if (!RunOnCanvas(scene, canvas, error)) return failed;
-    return use(canvas);
+    if (!RunOnCanvas(scene, canvas, error)) return nullptr;
+    auto surface = canvas.surface();
+    if (!surface) error = BitmapError(scene);
+    return surface;
   } catch (const std::bad_alloc&) {
     error = BitmapError(scene);
-    return failed;
+    return nullptr;
   }
+}
+
+namespace {
+
+// The band's rows as the PNG's next ones, the file begun with the first band.
+bool WriteBand(plat::PngStream& png, const Scene& scene, const Canvas& band, int top, int rows,
+               const std::string& pngPath) {
+  return (top > 0 || png.begin(pngPath.c_str(), scene.width, scene.height)) &&
+         band.writeRows(png, std::min(rows, scene.height - top));
+}
+
+// The scene run for each band of rows in turn, on two bitmaps by turns: one band is
+// drawn while the one before is compressed. The file is begun only once the first band
+// has run without an error.
+bool WriteBands(const Scene& scene, int bandRows, const std::string& pngPath, std::string& error) {
+  Canvas first(scene.width, bandRows);
+  std::optional<Canvas> second;
+  plat::PngStream png;  // ended before the bitmaps it may be reading go
+  for (int top = 0; top < scene.height; top += bandRows) {
+    if (top == bandRows) second.emplace(scene.width, bandRows);
+    Canvas& band = (top / bandRows) % 2 == 0 ? first : *second;
+    if (top > 0) {
+      band.showRows(top);
+      band.erase();
+    }
+    if (!RunOnCanvas(scene, band, error)) return false;
+    errno = 0;
+    if (!WriteBand(png, scene, band, top, bandRows, pngPath)) {
+      error = WriteError(pngPath, errno);
+      return false;
+    }
+  }
+  errno = 0;
+  if (png.finish()) return true;
+  error = WriteError(pngPath, errno);
+  return false;
 }
 
 }  // namespace
 
-std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error) {
-  return WithRenderedCanvas(scene, error, std::unique_ptr<plat::Surface>{}, [&](const Canvas& canvas) {
-    auto surface = canvas.surface();
-    if (!surface) error = BitmapError(scene);
-    return surface;
-  });
-}
-
-// The PNG is written from the canvas's own pixels: no copy of the page is made.
-bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error) {
-  return WithRenderedCanvas(scene, error, false, [&](const Canvas& canvas) {
-    if (pngPath.empty()) return true;
-    errno = 0;
-    if (canvas.writePng(pngPath)) return true;
-    const int reason = errno;
-    error = WriteError(pngPath, reason);
+// The PNG is written from the band's own pixels: no copy of them is made.
+bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error, int bandRows) {
+  bandRows = std::clamp(bandRows, 1, scene.height);
+  try {
+    if (!pngPath.empty()) return WriteBands(scene, bandRows, pngPath, error);
+    const Canvas row(scene.width, 1);
+    return RunOnCanvas(scene, row, error);
+  } catch (const std::bad_alloc&) {
+    error = BitmapError(scene);
     return false;
-  });
+  }
 }
 
 bool WriteSceneEps(const Scene& scene, const std::string& epsPath, int digits, std::string& error) {

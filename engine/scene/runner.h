@@ -19,7 +19,8 @@ struct Runner {
   std::string error;  // set by a verb that failed; the run stops there
 };
 
-// A white bitmap of a scene's size in a memory DC compatible with the screen.
+// A white bitmap of a scene's size, or of a band of its rows, in a memory DC compatible
+// with the screen.
 class Canvas {
  public:
   Canvas(int width, int height);
@@ -28,13 +29,17 @@ class Canvas {
   plat::HDC dc() const { return memory_.dc(); }
   // Makes every pixel white again.
   void erase() const;
+  // Draws the page's rows from top on: the page's row top lands on the bitmap's first.
+  void showRows(int top);
   // The pixels as a 24-bit surface, read through the DIB interface; null on failure.
   std::unique_ptr<plat::Surface> surface() const;
-  // Writes the pixels as PNG straight from the bitmap; false, errno telling why, on failure.
-  bool writePng(const std::string& path) const;
+  // Writes the first rows as the stream's next rows straight from the bitmap; false,
+  // errno telling why, on failure.
+  bool writeRows(plat::PngStream& png, int rows) const;
 
  private:
   int width_, height_;
+  int top_ = 0;
   plat::MemoryBitmap memory_;
 };
 
@@ -45,12 +50,17 @@ bool RunOnCanvas(const Scene& scene, const Canvas& canvas, std::string& error);
 // Runs the operations in order; false with runner.error ("line N: ...") on a failure.
 bool RunOperations(Runner& runner, const Scene& scene);
 
-// Renders the scene into a white bitmap of its size with the engine set up for it
-// (one unit per pixel, origin at the bottom-left corner, y up) and writes it as PNG.
-// An empty path skips the picture. False with a message in error; memory that runs
-// short is "cannot make a bitmap of W x H".
-bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error);
-// The same rendering as a 24-bit surface; null with a message in error.
+// Rows of the page held at once while its PNG is written.
+constexpr int kBandRows = 256;
+
+// Renders the scene with the engine set up for it (one unit per pixel, origin at the
+// bottom-left corner, y up) on white and writes it as PNG: band by band, the scene run
+// once for each band of bandRows rows, so that only two bands are held. An empty path
+// skips the picture (the scene is run once, for its errors). False with a message in
+// error; memory that runs short is "cannot make a bitmap of W x H".
+bool RenderScene(const Scene& scene, const std::string& pngPath, std::string& error, int bandRows = kBandRows);
+// The same rendering, of the whole page at once, as a 24-bit surface; null with a
+// message in error.
 std::unique_ptr<plat::Surface> RenderSceneSurface(const Scene& scene, std::string& error);
 
 // Writes the scene as EPS: one unit per point, bounding box 0 0 width height, the

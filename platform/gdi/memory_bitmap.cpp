@@ -29,6 +29,15 @@ bool WriteBitmapPng(HBITMAP bitmap, const char* path) {
   return WriteSurfacePng(*pixels, path);
 }
 
+bool WriteBitmapRows(PngStream& png, HBITMAP bitmap, int rows) {
+  const Surface* pixels = gdi::BitmapSurface(bitmap);
+  if (!pixels) {
+    errno = EINVAL;
+    return false;
+  }
+  return png.write(*pixels, rows);
+}
+
 bool MemoryBitmap::open(HDC target, int width, int height, int depth, COLORREF blank) {
   close();
   dc_ = CreateCompatibleDC(target);

@@ -436,6 +436,9 @@ std::unique_ptr<Surface> ReadBitmapPixels(HDC dc, HBITMAP bitmap);
 // Writes the bitmap's pixels as WriteSurfacePng does, reading them where they are;
 // false (errno telling why) when it cannot be written or there is no such bitmap.
 bool WriteBitmapPng(HBITMAP bitmap, const char* path);
+// Writes the bitmap's first rows as the stream's next rows, reading them where they are:
+// the bitmap must stay as it is until the stream's next call (PngStream::write).
+bool WriteBitmapRows(PngStream& png, HBITMAP bitmap, int rows);
 
 // The bitmap is compatible with target (0: the screen), or of depth bits per pixel when
 // depth is given; it stays selected until the DC and the bitmap are released with the

@@ -92,4 +92,33 @@ const Pixel* FixedPalette(int32_t depth, int* count);
 // picture is written (plat::ReplaceBegin). False, errno telling why, when it cannot be.
 bool WriteSurfacePng(const Surface& surface, const char* path);
 
+// A PNG file written as WriteSurfacePng writes it, from bands of rows given top first,
+// so that the whole picture need never be held. The file replaces the one at the path
+// only when finish succeeds; a stream ended before, or failed, leaves it as it was.
+// Each call answers false, errno telling why, on failure, which ends the stream.
+class PngStream {
+ public:
+  PngStream();
+  ~PngStream();
+  PngStream(const PngStream&) = delete;
+  PngStream& operator=(const PngStream&) = delete;
+
+  // Starts an 8-bit RGB picture of width x height pixels.
+  bool begin(const char* path, int32_t width, int32_t height);
+  // The picture's next rows: the first `rows` rows of band, as wide as the picture. They
+  // are compressed while the caller goes on (draws the next band into another surface):
+  // band must stay as it is until the next call, or the stream's end. A failure to
+  // compress them is answered by that call.
+  bool write(const Surface& band, int32_t rows);
+  // Ends the picture, all of whose rows must have been written, and replaces the file.
+  bool finish();
+
+ private:
+  struct State;
+  bool abandon(int error);
+  // Waits for the rows being compressed and writes them; false when that fails.
+  bool settle();
+  std::unique_ptr<State> state_;
+};
+
 }  // namespace plat

@@ -125,16 +125,31 @@ TEST(SceneRunner, AVerbCutAtThePathStoreStopsTheRunAtItsLine) {
   for (const auto& c : cases) EXPECT_EQ(RunError(c.scene), c.error) << c.error;
 }
 
-TEST(SceneRunner, AFailingSceneLeavesItsEpsFileAsItWas) {
-  testing_support::TempFolder folder;
-  const std::string eps = folder.file("out.eps");
-  testing_support::WriteFileBytes(eps, "the previous picture");
-  const auto parsed = ParseScene("10 10 mt 20 20 ln st\ngr\n");
-  std::string error;
-  EXPECT_FALSE(vx::scene::WriteSceneEps(parsed.scene, eps, 2, error));
-  EXPECT_EQ(error, "line 2: 'gr' failed: there is no saved graphics state to restore");
-  EXPECT_EQ(testing_support::ReadFileBytes(eps), "the previous picture");
-  EXPECT_EQ(testing_support::FolderEntries(folder.path()), std::vector<std::string>{"out.eps"});
+// Neither output of a failing scene is written: the file before it stays as it was. The
+// PNG's bands are 8 rows, so that the scene fails in its first band of several.
+TEST(SceneRunner, AFailingSceneLeavesItsFilesAsTheyWere) {
+  const auto parsed = ParseScene("40 30 size 10 10 mt 20 20 ln st\ngr\n");
+  const struct {
+    const char* name;
+    bool (*write)(const vx::scene::Scene& scene, const std::string& path, std::string& error);
+  } outputs[] = {
+      {"out.eps", [](const vx::scene::Scene& scene, const std::string& path, std::string& error) {
+         return vx::scene::WriteSceneEps(scene, path, 2, error);
+       }},
+      {"out.png", [](const vx::scene::Scene& scene, const std::string& path, std::string& error) {
+         return vx::scene::RenderScene(scene, path, error, 8);
+       }},
+  };
+  for (const auto& output : outputs) {
+    testing_support::TempFolder folder;
+    const std::string file = folder.file(output.name);
+    testing_support::WriteFileBytes(file, "the previous picture");
+    std::string error;
+    EXPECT_FALSE(output.write(parsed.scene, file, error)) << output.name;
+    EXPECT_EQ(error, "line 2: 'gr' failed: there is no saved graphics state to restore") << output.name;
+    EXPECT_EQ(testing_support::ReadFileBytes(file), "the previous picture") << output.name;
+    EXPECT_EQ(testing_support::FolderEntries(folder.path()), std::vector<std::string>{output.name});
+  }
 }
 
 TEST(SceneRunner, InitmatrixGoesBackToTheSetUpWithYUp) {
@@ -146,6 +161,39 @@ TEST(SceneRunner, InitmatrixGoesBackToTheSetUpWithYUp) {
   EXPECT_EQ(plat::ColorFromPixel(surface->at(5, 25)), plat::RGB(0, 0, 0)) << "the square at the bottom-left corner";
   EXPECT_EQ(plat::ColorFromPixel(surface->at(5, 5)), plat::RGB(255, 255, 255));
   EXPECT_EQ(plat::ColorFromPixel(surface->at(15, 25)), plat::RGB(255, 255, 255)) << "at one unit per pixel";
+}
+
+// Shapes, strokes, text and clips across the edges of bands of every height tried,
+// clips painted at each band setting of the clip painting, and an erased page.
+constexpr const char* kAcrossBands = R"(200 120 size
+0.9 sg 0 0 mt 70 0 ln 70 120 ln 0 120 ln fl
+gs 100 60 translate 30 rotate 1 0 0 sr -40 -40 mt 40 -40 ln 40 40 ln -40 40 ln fl gr
+0 0 1 sr 7 sl 10 5 mt 190 115 ln 30 110 ln st 1 sl 5 100 mt 195 97 ln st
+0 0.5 0 sr (DejaVu Sans Bold) 30 selectfont 20 45 mt (Bands) show
+gs -1 setgbuffer 40 60 30 0 360 arc zc newpath 0.5 0 0.5 sr 0 0 mt 80 0 ln 80 120 ln 0 120 ln fl gr
+gs 0 setgbuffer 90 60 25 0 360 arc zc newpath 1 0.5 0 sr 5 sl 60 10 mt 120 110 ln st gr
+gs 1 setgbuffer 130 30 mt 190 30 ln 190 110 ln 130 110 ln cp 145 45 mt 175 45 ln 175 95 ln 145 95 ln cp ec newpath
+  0 0.6 0.6 sr 120 0 mt 200 0 ln 200 120 ln 120 120 ln fl gr
+gs 64 setgbuffer 160 60 50 0 360 arc zc newpath 0.2 0.2 0.2 sr (DejaVu Serif) 24 selectfont 110 70 mt (clip) show gr
+)";
+
+// The page written band by band is pixel for pixel the page rendered whole, whatever
+// the height of the bands.
+TEST(SceneBands, BandsOfAnyHeightGiveTheWholePage) {
+  const auto parsed = ParseScene(kAcrossBands);
+  ASSERT_EQ(parsed.error, "");
+  std::string error;
+  const auto whole = vx::scene::RenderSceneSurface(parsed.scene, error);
+  ASSERT_TRUE(whole) << error;
+  const testing_support::Picture expected = testing_support::FromSurface(*whole);
+  testing_support::TempFolder out;
+  for (const int rows : {1, 7, 8, 17, 64, 119, 120, 500}) {
+    const std::string png = out.file("bands-" + std::to_string(rows) + ".png");
+    ASSERT_TRUE(vx::scene::RenderScene(parsed.scene, png, error, rows)) << error;
+    const testing_support::Picture banded = testing_support::ReadPng(png);
+    EXPECT_EQ(banded.width, expected.width) << rows;
+    EXPECT_TRUE(banded.pixels == expected.pixels) << "bands of " << rows << " rows; see " << png;
+  }
 }
 
 // Every committed scene renders exactly to its golden picture: the rendering is

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "support/pictures.h"
 #include "support/replace_cases.h"
 #include "support/temp_folder.h"
 
@@ -383,6 +384,88 @@ TEST(Png, RepeatedRowsComeBackPixelForPixel) {
     }
     EXPECT_EQ(wrong, 0) << width;
   }
+}
+
+// Bands of rows written in turn, each from a surface of its own taller than the rows it
+// gives, make one picture of every pixel: the row-above filter and the runs of rows
+// repeating the one above carry across the bands' edges.
+TEST(PngStream, BandsWrittenInTurnGiveEveryPixel) {
+  constexpr int kWidth = 23, kHeight = 300;
+  auto page = MakeSurface(kWidth, kHeight, 24, RGB(255, 255, 255));
+  uint32_t noise = 99;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      noise = noise * 1103515245 + 12345;
+      const bool repeat = y > 0 && (y % 40 < 12 || y == 64 || y == 65);
+      page->row(y)[x] = repeat ? page->row(y - 1)[x] : noise >> 8 & 0xFFFFFF;
+    }
+  const testing_support::Picture expected = testing_support::FromSurface(*page);
+  testing_support::TempFolder folder;
+  const std::string path = folder.path() + "/bands.png";
+  const std::vector<std::vector<int>> cuts = {{300}, {1, 299}, {64, 64, 172}, {7, 57, 1, 100, 135}, {41, 1, 1, 257}};
+  for (const std::vector<int>& rows : cuts) {
+    std::vector<std::unique_ptr<Surface>> bands;  // each kept as it is until the stream ends
+    PngStream png;
+    ASSERT_TRUE(png.begin(path.c_str(), kWidth, kHeight));
+    int top = 0;
+    for (const int count : rows) {
+      bands.push_back(MakeSurface(kWidth, count + 3, 24, 0));
+      for (int y = 0; y < count; ++y) std::copy_n(page->row(top + y), kWidth, bands.back()->row(y));
+      ASSERT_TRUE(png.write(*bands.back(), count)) << top;
+      top += count;
+    }
+    ASSERT_TRUE(png.finish());
+    const std::string file = testing_support::ReadFileBytes(path);
+    EXPECT_FALSE(InflatedImageData(file, kHeight * (1 + 3 * kWidth)).empty()) << rows.size() << " bands: not one zlib stream";
+    EXPECT_TRUE(testing_support::ReadPng(path).pixels == expected.pixels) << rows.size() << " bands";
+  }
+}
+
+// A stream given rows that do not fit, or ended before its last row, fails and leaves
+// the file as it was, with nothing beside it.
+TEST(PngStream, AStreamMisusedOrLeftUnfinishedLeavesTheFileAsItWas) {
+  auto rows = MakeSurface(4, 6, 24, RGB(10, 20, 30));
+  auto wide = MakeSurface(5, 6, 24, 0);
+  const struct {
+    const char* what;
+    bool (*use)(PngStream& png, const Surface& rows, const Surface& wide);
+  } cases[] = {
+      {"finished before its last row", [](PngStream& p, const Surface& r, const Surface&) {
+         return p.write(r, 3) && p.finish();
+       }},
+      {"a band of another width", [](PngStream& p, const Surface&, const Surface& w) { return p.write(w, 6); }},
+      {"more rows than are left", [](PngStream& p, const Surface& r, const Surface&) {
+         return p.write(r, 4) && p.write(r, 3);
+       }},
+      {"more rows than the band has", [](PngStream& p, const Surface& r, const Surface&) { return p.write(r, 7); }},
+      {"no rows", [](PngStream& p, const Surface& r, const Surface&) { return p.write(r, 0); }},
+      {"a write after a failed one", [](PngStream& p, const Surface& r, const Surface& w) {
+         return p.write(w, 6) || (p.write(r, 6) && p.finish());
+       }},
+  };
+  for (const auto& c : cases) {
+    testing_support::TempFolder folder;
+    const std::string path = folder.path() + "/out.png";
+    testing_support::WriteFileBytes(path, "the previous picture");
+    {
+      PngStream png;
+      ASSERT_TRUE(png.begin(path.c_str(), 4, 6)) << c.what;
+      EXPECT_FALSE(c.use(png, *rows, *wide)) << c.what;
+      EXPECT_FALSE(png.finish()) << c.what;
+    }
+    EXPECT_EQ(testing_support::ReadFileBytes(path), "the previous picture") << c.what;
+    EXPECT_EQ(testing_support::FolderEntries(folder.path()), std::vector<std::string>{"out.png"}) << c.what;
+  }
+  testing_support::TempFolder folder;
+  const std::string path = folder.path() + "/out.png";
+  testing_support::WriteFileBytes(path, "the previous picture");
+  {
+    PngStream png;
+    ASSERT_TRUE(png.begin(path.c_str(), 4, 6));
+    ASSERT_TRUE(png.write(*rows, 6));
+  }
+  EXPECT_EQ(testing_support::ReadFileBytes(path), "the previous picture") << "every row written, never finished";
+  EXPECT_EQ(testing_support::FolderEntries(folder.path()), std::vector<std::string>{"out.png"});
 }
 
 TEST(Png, WritesReplaceTheirFileSafely) {
