@@ -486,7 +486,10 @@ bool ReadPlexaBody(const char* fileName, PlexaBody& body) {
   std::string_view line;
   while (source.read(line)) {
     bytes += line.size() + sizeof(std::string);
-    if (bytes > kPlexaBodyLimit) return false;
+    if (bytes > kPlexaBodyLimit) {
+      body.lines = std::vector<std::string>();
+      return false;
+    }
     body.lines.emplace_back(line);
   }
   return !file.text.failed;

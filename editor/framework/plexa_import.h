@@ -53,7 +53,8 @@ struct PlexaBody {
   ImportBox box;
 };
 // The body of fileName; false when the file cannot be read or its body is larger than
-// kPlexaBodyLimit bytes (then ReplayPlexaFile still draws it from the file).
+// kPlexaBodyLimit bytes, counting each line's characters and the string that holds it
+// (then nothing of it is kept, and ReplayPlexaFile still draws it from the file).
 constexpr size_t kPlexaBodyLimit = 64u << 20;
 bool ReadPlexaBody(const char* fileName, PlexaBody& body);
 // As ReplayPlexaFile, from the body.

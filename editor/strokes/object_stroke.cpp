@@ -1,6 +1,7 @@
 // Object stroke: pattern objects strung along the path. The run-time words of the
 // block are stored as zeros and never written by a rendering, whose state lives in a
 // walk of its own; ImportBox is left as found.
+#include <algorithm>
 #include <cmath>
 
 #include "framework/common_fields.h"
@@ -245,7 +246,7 @@ void Render(const RenderTarget& target, bool consume, ConstBlockBytes block) {
   StrokeWalk walk = ReadWalk(target, block);
   VX_PATHDISTANCE(ctx, &walk.length);
   const double spacing = DrawableReal(ReadReal(block, kObjectSpacing), kMinSize, kMaxSize);
-  const double count = std::round(walk.length / spacing);
+  const double count = std::min(std::round(walk.length / spacing), double{kMaxStrokeObjects});
   if (walk.length > kShortestPath && count >= 1) {
     walk.spacing = walk.length / count;
     StrokePlainLine(target, ReadPlainStroke(block), false);

@@ -11,4 +11,8 @@ extern const StrokeType kRadialStroke;     // 3
 extern const StrokeType kAlternateStroke;  // 4
 extern const StrokeType kObjectStroke;     // 5
 
+// The most objects the object stroke strings along one path, the end object aside: a
+// path too long for its spacing gets them spread further apart.
+constexpr int kMaxStrokeObjects = 32767;
+
 }  // namespace editor

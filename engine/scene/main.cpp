@@ -57,14 +57,18 @@ bool ReadScene(const std::string& path, std::string& text, std::string& error) {
   return true;
 }
 
-int Run(const std::string& scenePath, const std::string& pngPath, const std::string& epsPath) {
+// The scene of the file; its text is not kept beyond the parse.
+vx::scene::ParseResult ReadAndParseScene(const std::string& path) {
   std::string text, error;
-  if (ReadScene(scenePath, text, error)) {
-    const vx::scene::ParseResult parsed = vx::scene::ParseScene(text);
-    error = parsed.error;
-    if (error.empty()) vx::scene::RenderScene(parsed.scene, pngPath, error);
-    if (error.empty() && !epsPath.empty()) vx::scene::WriteSceneEps(parsed.scene, epsPath, kEpsDigits, error);
-  }
+  if (!ReadScene(path, text, error)) return {{}, error};
+  return vx::scene::ParseScene(text);
+}
+
+int Run(const std::string& scenePath, const std::string& pngPath, const std::string& epsPath) {
+  const vx::scene::ParseResult parsed = ReadAndParseScene(scenePath);
+  std::string error = parsed.error;
+  if (error.empty()) vx::scene::RenderScene(parsed.scene, pngPath, error);
+  if (error.empty() && !epsPath.empty()) vx::scene::WriteSceneEps(parsed.scene, epsPath, kEpsDigits, error);
   if (!error.empty()) {
     std::fprintf(stderr, "vxscene: %s: %s\n", scenePath.c_str(), error.c_str());
     return 1;

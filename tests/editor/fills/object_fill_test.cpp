@@ -267,6 +267,25 @@ TEST(ObjectFill, APlexaPatternIsReplayedInEveryCellFromItsBox) {
   }
 }
 
+// A Plexa file whose body is too large to hold in memory is replayed from the file in
+// every cell instead. Blank lines pass the limit in a few megabytes of file.
+TEST(ObjectFill, APlexaPatternTooLargeToHoldIsReplayedFromItsFile) {
+  testing_support::TempFolder folder;
+  const std::string plexa = folder.file("padded.plx");
+  ASSERT_TRUE(WritePlexaTriangle(plexa, kPlexaBodyLimit / sizeof(std::string)));
+  PlexaBody held;
+  ASSERT_FALSE(ReadPlexaBody(plexa.c_str(), held));
+  auto block = Squares(50, 50, false);
+  PutWord(block, kObjectKind, kPicture);
+  WriteText(block, kPatternFile, plexa);
+  WriteImportBox(block, kImportBox, {0, 100, 100, 0});
+  PutWord(block, kPatternFileKind, kPlexaPattern);
+  const auto fills = PaintsOf(RenderFillEps(kObject, block, {0, 0, 100, 100}), "fl");
+  ASSERT_EQ(fills.size(), 1u + 16);
+  ExpectColor(fills[1], Rgb(1, 0, 0), "the first cell's triangle");
+  ExpectPointsNear(AnchorsInPoints(fills[1]), {{-50, -50}, {0, -50}, {-25, 0}}, 1e-6, "the first cell");
+}
+
 // A FIFO named as the pattern is never opened: a reader would wait for a writer on
 // every repaint. The shape falls back to the square, the picture to none.
 TEST(ObjectFill, APatternFileThatIsNotARegularFileIsPassedOver) {

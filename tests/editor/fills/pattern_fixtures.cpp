@@ -50,11 +50,12 @@ bool WriteQuadrantBitmap(const std::string& path) {
   return WriteBitmap(path, 2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00});
 }
 
-bool WritePlexaTriangle(const std::string& path) {
+bool WritePlexaTriangle(const std::string& path, size_t blankLines) {
   const std::string text =
       "%!PS-Adobe-2.0 EPSF-1.2\r\n%%BoundingBox: 0 0 100 100\r\n%%EndComments\r\n"
       "%Vellix E-ColorHeader Version 1.0 Start\r\n/Vellix 48 dict def\r\n%Vellix E-ColorHeader End\r\n"
-      "1 0 0 sr\r\n0 0 mt\r\n100 0 ln\r\n50 100 ln\r\ncp\r\nfl\r\n";
+      "1 0 0 sr\r\n0 0 mt\r\n100 0 ln\r\n50 100 ln\r\ncp\r\nfl\r\n" +
+      std::string(blankLines, '\n');
   return plat::ReplaceFileWith(path.c_str(), text.data(), text.size());
 }
 

@@ -2,6 +2,7 @@
 // byte, and a count of the opens of a file, taken by the kernel (inotify).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@ bool WriteBitmap(const std::string& path, int width, int height, const std::vect
 // 2 x 2 pixels: red, green on the top row, blue, yellow below.
 bool WriteQuadrantBitmap(const std::string& path);
 
-// A Plexa file of box 0 0 100 100 holding a red triangle: (0, 0), (100, 0), (50, 100).
-bool WritePlexaTriangle(const std::string& path);
+// A Plexa file of box 0 0 100 100 holding a red triangle: (0, 0), (100, 0), (50, 100),
+// and after it as many blank lines as asked.
+bool WritePlexaTriangle(const std::string& path, size_t blankLines = 0);
 
 // Counts the opens of one file from its construction on, by any code.
 class OpenCounter {

@@ -217,6 +217,25 @@ TEST(PlexaReplay, ABodyReadOnceReplaysAsTheFileDoesEachTime) {
   EXPECT_EQ(BodyLines(ReadFileBytes(out)), twice) << "the file is gone: the body is held";
 }
 
+// A body of blank lines passes kPlexaBodyLimit in a file of a few megabytes. It is not
+// held, nothing read of it is kept, and the file still replays as a short one does.
+TEST(PlexaReplay, ABodyOverTheLimitIsNotHeldYetReplaysFromItsFile) {
+  EpsReplay replay;
+  const Lines drawing{"1 0 0 sr", "0 0 mt", "10 0 ln", "10 10 ln", "fl"};
+  const std::string small = replay.folder.file("small.plx"), large = replay.folder.file("large.plx");
+  WriteFileBytes(small, PlexaFile(drawing));
+  const size_t blanks = kPlexaBodyLimit / sizeof(std::string) + 1;
+  WriteFileBytes(large, PlexaFile(drawing, "0 0 100 100", false) + std::string(blanks, '\n') + Joined({"end"}));
+  PlexaBody held;
+  ASSERT_TRUE(ReadPlexaBody(small.c_str(), held));
+  EXPECT_FALSE(ReadPlexaBody(large.c_str(), held));
+  EXPECT_TRUE(held.lines.empty());
+  EXPECT_EQ(held.lines.capacity(), 0u) << "the lines read are let go";
+  const Lines fromSmall = replay.replay(small);
+  ASSERT_FALSE(fromSmall.empty());
+  EXPECT_EQ(replay.replay(large), fromSmall);
+}
+
 // ---- The header --------------------------------------------------------------------
 
 TEST(PlexaHeader, OnlyAFileOfTheEnginesHeaderWithABoxAtTheOriginIsUsable) {

@@ -8,6 +8,7 @@
 #include "document/shape_file.h"
 #include "fills/eps_renderer.h"
 #include "framework/pattern_objects.h"
+#include "strokes/strokes.h"
 #include "support/temp_folder.h"
 
 namespace editor {
@@ -156,6 +157,33 @@ TEST(ObjectStroke, HostileStoredSizesFinishAtOnce) {
     EXPECT_EQ(PaintsOf(body, "fl").size(), c.objects) << c.name;
     for (const EpsPaint& p : PaintsOf(body, "st")) EXPECT_GT(p.width, 0) << c.name;
   }
+}
+
+// However long the path, one rendering strings at most kMaxStrokeObjects objects along
+// it, spread evenly over the whole path, and the end object.
+TEST(ObjectStroke, ALongPathGetsABoundedNumberOfObjectsSpreadOverIt) {
+  // 40 rows of 1500 points, 10 apart: 60390 points, twice what the objects may cover at
+  // spacing 1.
+  std::vector<EpsPoint> rows;
+  for (int row = 0; row < 40; ++row) {
+    const double y = 10.0 * row;
+    rows.push_back({row % 2 == 0 ? 0.0 : 1500.0, y});
+    rows.push_back({row % 2 == 0 ? 1500.0 : 0.0, y});
+  }
+  const double length = 40 * 1500 + 39 * 10;
+  const auto strokes = PaintsOf(RenderStrokeEpsAlong(kObject, Objects(kLines, 4, 1), rows, false), "st");
+  ASSERT_EQ(strokes.size(), size_t{1 + kMaxStrokeObjects + 1}) << "the path's line, the ticks and the end one";
+  EXPECT_NEAR(strokes[2].anchorBox()[0] / kU, length / kMaxStrokeObjects, 0.01) << "the second tick";
+  EXPECT_NEAR(strokes.back().anchorBox()[0] / kU, 0, 0.01) << "the end tick, on the last row's end";
+  EXPECT_NEAR(strokes.back().anchorBox()[3] / kU, 390, 0.01);
+}
+
+// A stored path of 1e30 points finishes with its objects bounded; the end object's
+// distance rounds onto the path's very end there, which the walk does not serve.
+TEST(ObjectStroke, AnImmensePathFinishesWithBoundedObjects) {
+  const EpsBody body = RenderStrokeEpsAlong(kObject, Objects(kLines, 4, 10), {{0, 0}, {1e30, 0}}, false);
+  ASSERT_TRUE(body.complete);
+  EXPECT_EQ(PaintsOf(body, "st").size(), size_t{1 + kMaxStrokeObjects});
 }
 
 TEST(ObjectStroke, RenderingLeavesTheBlockAsItWas) {

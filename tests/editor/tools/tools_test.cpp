@@ -22,6 +22,7 @@
 #include "resources/editor/strings.h"
 #include "tools/tool_drag.h"
 #include "tools/tools.h"
+#include "tools/type_box_xy.h"
 #include "view/view_transform.h"
 
 namespace {
@@ -663,6 +664,77 @@ TEST_F(CharPathTest, AShapeFileBecomesAnObjectFittedToThePointSizeAtTheClick) {
   ExpectPoint(path().segment(3).p1, {p.x + 144, p.y + 144}, "1000 points fitted to 144");
   EXPECT_NE(menuState(cmd::kUndo) & MF_GRAYED, 0u) << "no undo record";
   EXPECT_EQ(state().view.tool, kArrowTool);
+}
+
+// ---- The grid and TYPEBOXXY's bars -------------------------------------------------
+
+// x goes to the nearer multiple of its step, y to the nearer multiple counted down from
+// the page's top edge; the point is rounded first and a tie goes to the upper multiple.
+TEST(SnapToGrid, EachAxisGoesToTheNearerMultipleOfItsStep) {
+  constexpr double kTop = 792;
+  struct Case {
+    const char* name;
+    Point p;
+    int32_t stepX, stepY;
+    Point snapped;
+  };
+  const Case cases[] = {
+      {"no grid", {12.3, 45.6}, 0, 0, {12.3, 45.6}},
+      {"x alone", {12.3, 45.6}, 10, 0, {10, 45.6}},
+      {"x nearer the multiple above", {17.2, 45.6}, 10, 0, {20, 45.6}},
+      {"x rounded first: 14.6 is 15, a tie", {14.6, 0}, 10, 0, {20, 0}},
+      {"x rounded first: 14.4 is 14", {14.4, 0}, 10, 0, {10, 0}},
+      {"x below 0", {-12, 0}, 10, 0, {-10, 0}},
+      {"x below 0, a tie", {-15, 0}, 10, 0, {-10, 0}},
+      {"y alone, 13 below the top", {3.3, kTop - 13}, 0, 12, {3.3, kTop - 12}},
+      {"y a tie 15 below the top: 20 below", {0, kTop - 15}, 0, 10, {0, kTop - 20}},
+      {"y on a page of no whole steps: 92 below the top", {0, 700}, 0, 100, {0, kTop - 100}},
+      {"y above the page", {0, kTop + 4}, 0, 10, {0, kTop}},
+      {"both grids at once", {26, kTop - 26}, 12, 5, {24, kTop - 25}},
+  };
+  for (const Case& c : cases) {
+    const Point got = SnapToGrid(c.p, c.stepX, c.stepY, kTop);
+    EXPECT_NEAR(got.x, c.snapped.x, kTolerance) << c.name;
+    EXPECT_NEAR(got.y, c.snapped.y, kTolerance) << c.name;
+  }
+}
+
+// Width and height step in whole points whatever the resolution, the angles by 1 and 10
+// degrees or, at "High", by tenths; a thumb stands for points or for tenths of a degree.
+TEST(TypeBoxXYSteps, SizesStepInPointsAnglesInDegreesOrTenthsAtHigh) {
+  struct Step {
+    XYValue which;
+    double value;
+    WORD code;
+    int position;
+    bool high;
+    double expected;
+  };
+  const Step steps[] = {
+      {XYValue::Width, 144, SB_LINEDOWN, 0, false, 145},
+      {XYValue::Width, 144, SB_LINEDOWN, 0, true, 145},
+      {XYValue::Height, 144, SB_PAGEUP, 0, true, 134},
+      {XYValue::Height, 144, SB_PAGEDOWN, 0, false, 154},
+      {XYValue::Width, 1000, SB_LINEDOWN, 0, false, 1000},
+      {XYValue::Height, 5, SB_PAGEUP, 0, false, 1},
+      {XYValue::Width, 144, SB_THUMBTRACK, 250, false, 250},
+      {XYValue::SkewX, 0, SB_LINEUP, 0, true, -0.1},
+      {XYValue::SkewX, 0, SB_LINEUP, 0, false, -1},
+      {XYValue::SkewY, 0, SB_PAGEDOWN, 0, true, 1},
+      {XYValue::SkewY, 0, SB_PAGEDOWN, 0, false, 10},
+      {XYValue::SkewX, -88.5, SB_PAGEUP, 0, false, -89},
+      {XYValue::Rotate, 359.95, SB_LINEDOWN, 0, true, 360},
+      {XYValue::Rotate, 0.05, SB_LINEUP, 0, true, 0},
+      {XYValue::Rotate, 0, SB_THUMBPOSITION, 1234, false, 123.4},
+      {XYValue::Rotate, 7, SB_ENDSCROLL, 1234, false, 7},
+  };
+  for (const Step& s : steps)
+    EXPECT_NEAR(StepXYValue(s.which, s.value, s.code, s.position, s.high), s.expected, 1e-9)
+        << static_cast<int>(s.which) << " from " << s.value << " by " << s.code;
+  EXPECT_EQ(XYValueText(XYValue::Width, 144.4), "144");
+  EXPECT_EQ(XYValueText(XYValue::Height, 99.5), "100");
+  EXPECT_EQ(XYValueText(XYValue::SkewY, -12.34), "-12.3");
+  EXPECT_EQ(XYValueText(XYValue::Rotate, -0.04), "0.0");
 }
 
 }  // namespace

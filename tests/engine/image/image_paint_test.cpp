@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "image_fixture.h"
 
@@ -178,6 +179,51 @@ TEST_F(MaskPainting, ATurnedMaskMatchesTheTurnedMaskPaintedUpright) {
     place(25, 24, 0, 5, 8);
     paintMask(upright, 5, 8, polarity, [](int x, int y) { return MaskBit(7 - y, x); });
     EXPECT_EQ(turned.pixels(), upright.pixels());
+  }
+}
+
+// A page drawn band by band, each band a bitmap of its own rows with the page's row top
+// at its first (as vxscene draws its pages), holds the very pixels of the page drawn
+// whole: images scaled, turned and clipped, and masks, across the bands' edges.
+TEST_F(DevicePainting, ImagesDrawnBandByBandAreTheImagesDrawnWhole) {
+  const struct {
+    const char* name;
+    std::function<void(const Canvas&)> draw;
+  } cases[] = {
+      {"scaled", [&](const Canvas& c) { place(3, 4, 0, 40, 30), paint(c, 7, 4); }},
+      {"turned", [&](const Canvas& c) { place(14, 2, 30, 36, 26), paint(c, 12, 9); }},
+      {"turned through a circle",
+       [&](const Canvas& c) {
+         clipToCircle(30, 24, 15);
+         place(14, 2, 30, 36, 26);
+         paint(c, 12, 9);
+         VX_INITCLIP(ctx_);
+       }},
+      {"a turned mask",
+       [&](const Canvas& c) {
+         place(30, 4, 60, 30, 20);
+         VX_SETRGBCOLOR(ctx_, 1, 0, 0, 0);
+         const auto bit = [](int x, int y) { return (x + y) % 2 ? kWhite : kBlack; };
+         VX_IMAGEMASKWINBMP(ctx_, c.dc, MakeBitmap(6, 4, 1, bit), 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas whole(kWidth, kHeight);
+    c.draw(whole);
+    int painted = 0;
+    for (const plat::COLORREF p : whole.pixels()) painted += p != kWhite;
+    EXPECT_GT(painted, 200);
+    for (const int rows : {5, 8, 16}) {
+      for (int top = 0; top < kHeight; top += rows) {
+        Canvas band(kWidth, rows);
+        plat::SetViewportOrgEx(band.dc, 0, -top, nullptr);
+        c.draw(band);
+        for (int y = top; y < std::min(top + rows, kHeight); ++y)
+          for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(band.at(x, y), whole.at(x, y)) << "bands of " << rows << ", at " << x << "," << y;
+      }
+    }
   }
 }
 
