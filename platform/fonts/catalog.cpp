@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -190,6 +191,8 @@ struct CatalogStore {
   bool built = false;
   std::vector<FontCatalogEntry> entries;
   ConfigPointer config;
+  FcConfig* (*configOwed)() = nullptr;  // built from the snapshot: starts fontconfig when first asked
+  ConfigSnapshot snapshot;  // of the configuration the catalog was built from
   unsigned generation = 0;
 };
 
@@ -234,23 +237,23 @@ CachedFace FaceOfFile(const std::map<std::pair<std::string, int>, const CachedFa
   return face;
 }
 
-// The catalog's faces, from the cache where their files are unchanged; the cache is
-// written again when any face had to be read.
-std::vector<CachedFace> FacesOfConfig(const ConfigPointer& config) {
+// The faces of the files, from the cache where their files are unchanged (read tells
+// whether any was not); the cache is written again when any face had to be read.
+std::vector<CachedFace> FacesOfFiles(const std::vector<std::pair<std::string, int>>& files, bool& read) {
   const std::string cachePath = FontCachePath();
   const std::vector<CachedFace> cached = ReadFontCache(cachePath);
   std::map<std::pair<std::string, int>, const CachedFace*> known;
   for (const CachedFace& face : cached) known[{face.entry.file, face.entry.faceIndex}] = &face;
   std::vector<CachedFace> faces;
-  bool read = false;
-  for (const auto& [file, index] : ListTrueTypeFiles(config)) faces.push_back(FaceOfFile(known, file, index, read));
+  read = false;
+  for (const auto& [file, index] : files) faces.push_back(FaceOfFile(known, file, index, read));
   if (read || faces.size() != cached.size()) WriteFontCache(cachePath, faces);
   return faces;
 }
 
-std::vector<FontCatalogEntry> CatalogOfConfig(const ConfigPointer& config) {
+std::vector<FontCatalogEntry> CatalogOfFaces(std::vector<CachedFace> faces) {
   std::vector<FontCatalogEntry> entries;
-  for (CachedFace& face : FacesOfConfig(config))
+  for (CachedFace& face : faces)
     if (face.usable) entries.push_back(std::move(face.entry));
   std::sort(entries.begin(), entries.end(), CatalogOrder);
   // One font per full name: the first in order.
@@ -261,11 +264,83 @@ std::vector<FontCatalogEntry> CatalogOfConfig(const ConfigPointer& config) {
   return unique;
 }
 
+void AddStrings(FcStrList* list, std::set<std::string>& out) {
+  if (!list) return;
+  while (const FcChar8* text = FcStrListNext(list)) out.insert(reinterpret_cast<const char*>(text));
+  FcStrListDone(list);
+}
+
+std::string ParentFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string EnvironmentFolder(const char* variable, const char* belowHome) {
+  if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + belowHome;
+}
+
+// Everything whose change could change fontconfig's answers: its configuration files
+// and folders with the folders holding them, the places of a user's configuration and
+// fonts (missing ones too, so that their coming counts), and the font folders down to
+// every font file's own.
+std::vector<std::string> WatchedPaths(FcConfig* config, const std::vector<std::pair<std::string, int>>& files) {
+  std::set<std::string> configFiles, fontFolders, paths;
+  AddStrings(FcConfigGetConfigFiles(config), configFiles);
+  AddStrings(FcConfigGetConfigDirs(config), paths);
+  AddStrings(FcConfigGetFontDirs(config), fontFolders);
+  for (const std::string& file : configFiles) {
+    paths.insert(file);
+    paths.insert(ParentFolder(file));
+  }
+  const std::string home = EnvironmentFolder("HOME", "");
+  for (const std::string& user : {EnvironmentFolder("XDG_CONFIG_HOME", "/.config") + "/fontconfig",
+                                  EnvironmentFolder("XDG_DATA_HOME", "/.local/share") + "/fonts", home + "/.fonts",
+                                  home + "/.fonts.conf", home + "/.fonts.conf.d"})
+    paths.insert(user);
+  paths.insert(fontFolders.begin(), fontFolders.end());
+  for (const auto& [file, index] : files)
+    for (std::string folder = ParentFolder(file); paths.insert(folder).second;) folder = ParentFolder(folder);
+  return std::vector<std::string>(paths.begin(), paths.end());
+}
+
+// The first catalog shares fontconfig's process-wide configuration, so that it is read
+// once for the engine and the toolkit's text together; a reload reads it afresh.
+FcConfig* SharedConfig() { return FcConfigReference(nullptr); }
+FcConfig* FreshConfig() { return FcInitLoadConfigAndFonts(); }
+
 void BuildCatalog(CatalogStore& store, FcConfig* config) {
   store.config.reset(config);
-  store.entries = CatalogOfConfig(store.config);
+  store.configOwed = nullptr;
+  const std::vector<std::pair<std::string, int>> files = ListTrueTypeFiles(store.config);
+  bool read = false;
+  store.entries = CatalogOfFaces(FacesOfFiles(files, read));
+  store.snapshot = ConfigSnapshot{};
+  if (config) {
+    store.snapshot = CurrentConditions(WatchedPaths(config, files));
+    store.snapshot.files = files;
+    WriteConfigSnapshot(ConfigSnapshotPath(), store.snapshot);
+  }
   store.built = true;
   ++store.generation;
+}
+
+// The catalog of the snapshot's files when the snapshot still holds and none of its
+// font files changed; fontconfig is then left unread until a question needs it.
+bool BuildFromSnapshot(CatalogStore& store, FcConfig* (*startConfig)()) {
+  std::optional<ConfigSnapshot> snapshot = ReadConfigSnapshot(ConfigSnapshotPath());
+  if (!snapshot || !SnapshotHolds(*snapshot)) return false;
+  bool read = false;
+  std::vector<FontCatalogEntry> entries = CatalogOfFaces(FacesOfFiles(snapshot->files, read));
+  if (read) return false;
+  store.config.reset();
+  store.configOwed = startConfig;
+  store.entries = std::move(entries);
+  store.snapshot = std::move(*snapshot);
+  store.built = true;
+  ++store.generation;
+  return true;
 }
 
 }  // namespace
@@ -291,17 +366,39 @@ bool ReadCatalogEntry(const std::string& file, int faceIndex, FontCatalogEntry& 
 
 const std::vector<FontCatalogEntry>& FontCatalog() {
   CatalogStore& store = Store();
-  // The first catalog shares fontconfig's process-wide configuration, so that it is read
-  // once for the engine and the toolkit's text together; a reload reads it afresh.
-  if (!store.built) BuildCatalog(store, FcConfigReference(nullptr));
+  if (!store.built && !BuildFromSnapshot(store, SharedConfig)) BuildCatalog(store, SharedConfig());
   return store.entries;
 }
 
-void ReloadFontCatalog() { BuildCatalog(Store(), FcInitLoadConfigAndFonts()); }
+void ReloadFontCatalog() { BuildCatalog(Store(), FreshConfig()); }
+
+bool LoadFontCatalogSnapshot() { return BuildFromSnapshot(Store(), FreshConfig); }
 
 FcConfig* FontCatalogConfig() {
   FontCatalog();
-  return Store().config.get();
+  CatalogStore& store = Store();
+  if (const auto start = store.configOwed) {
+    store.configOwed = nullptr;
+    store.config.reset(start());
+  }
+  return store.config.get();
+}
+
+std::optional<std::optional<std::pair<std::string, int>>> RememberedChoice(const std::string& family, int weight,
+                                                                            bool italic) {
+  FontCatalog();
+  for (const RememberedMatch& match : Store().snapshot.matches)
+    if (match.family == family && match.weight == weight && match.italic == italic) return match.face;
+  return std::nullopt;
+}
+
+void RememberChoice(const std::string& family, int weight, bool italic, const FontCatalogEntry* entry) {
+  ConfigSnapshot& snapshot = Store().snapshot;
+  if (snapshot.stamps.empty()) return;  // fontconfig did not start
+  RememberedMatch match{family, weight, italic, std::nullopt};
+  if (entry) match.face = std::make_pair(entry->file, entry->faceIndex);
+  snapshot.matches.push_back(std::move(match));
+  WriteConfigSnapshot(ConfigSnapshotPath(), snapshot);
 }
 
 unsigned FontCatalogGeneration() {

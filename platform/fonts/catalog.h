@@ -2,8 +2,10 @@
 // then the members of each by weight, slant and full name.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
@@ -29,11 +31,17 @@ struct FontCatalogEntry {
   int maxAdvance = 0;
 };
 
-// Built from fontconfig on first use (FONTCONFIG_FILE decides the configuration).
+// Built on first use from the snapshot of the last build when fontconfig's configuration
+// and fonts are unchanged since, else from fontconfig (FONTCONFIG_FILE decides the
+// configuration), which then leaves a new snapshot.
 const std::vector<FontCatalogEntry>& FontCatalog();
 // Builds the catalog again from the configuration in force now; faces opened before
 // stay valid for their holders.
 void ReloadFontCatalog();
+// Builds the catalog again from the snapshot, fontconfig reading its configuration afresh
+// when a question first needs it; false (catalog unchanged) when there is no snapshot or
+// it no longer holds.
+bool LoadFontCatalogSnapshot();
 
 const FontCatalogEntry* FindCatalogFont(std::string_view fullName);
 
@@ -41,6 +49,13 @@ const FontCatalogEntry* FindCatalogFont(std::string_view fullName);
 // could not start), and a number that changes with every build of the catalog.
 FcConfig* FontCatalogConfig();
 unsigned FontCatalogGeneration();
+
+// fontconfig's choice for the request as the snapshot remembers it: nullopt when it
+// does not; else the file and face index, or nullopt for no font.
+std::optional<std::optional<std::pair<std::string, int>>> RememberedChoice(const std::string& family, int weight,
+                                                                            bool italic);
+// Adds fontconfig's choice (null for none) to the snapshot.
+void RememberChoice(const std::string& family, int weight, bool italic, const FontCatalogEntry* entry);
 
 // The face of a file read into an entry; false when it is not a TrueType outline font
 // or has no name.

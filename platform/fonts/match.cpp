@@ -92,9 +92,21 @@ const FontCatalogEntry* FontconfigChoice(const char* family, int weight, bool it
   return nullptr;
 }
 
+// fontconfig's choice as the snapshot remembers it, else asked and remembered.
+const FontCatalogEntry* SavedChoice(const std::string& family, int weight, bool italic) {
+  if (const auto remembered = RememberedChoice(family, weight, italic)) {
+    if (!*remembered) return nullptr;
+    if (const FontCatalogEntry* entry = CatalogFontOfFile((*remembered)->first.c_str(), (*remembered)->second))
+      return entry;
+  }
+  const FontCatalogEntry* choice = FontconfigChoice(family.c_str(), weight, italic);
+  RememberChoice(family, weight, italic, choice);
+  return choice;
+}
+
 }  // namespace
 
-// fontconfig's answers are kept for the catalog they were given for.
+// fontconfig's answers are kept for the catalog they were given for, and in its snapshot.
 const FontCatalogEntry* MatchCatalogFont(const char* family, int weight, bool italic) {
   static unsigned generation = 0;
   static std::map<std::tuple<std::string, int, bool>, const FontCatalogEntry*> answers;
@@ -105,7 +117,7 @@ const FontCatalogEntry* MatchCatalogFont(const char* family, int weight, bool it
   const auto key = std::make_tuple(std::string(family ? family : ""), weight, italic);
   const auto known = answers.find(key);
   if (known != answers.end()) return known->second;
-  return answers[key] = FontconfigChoice(family, weight, italic);
+  return answers[key] = SavedChoice(std::get<0>(key), weight, italic);
 }
 
 const FontCatalogEntry* ResolveFont(const char* face, int weight, bool italic) {

@@ -26,11 +26,13 @@ std::string ThisLibraryFolder() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Loaded once; entry points left null when the library or one of them is missing.
+// Loaded once; entry points left null when the library or one of them is missing. Bound
+// lazily: the toolkit's libraries bind at load time on their own, and the many other
+// libraries they bring in then bind only what start-up calls.
 const QtEntryPoints& EntryPoints() {
   static const QtEntryPoints entries = [] {
     QtEntryPoints found;
-    void* library = dlopen((ThisLibraryFolder() + kLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen((ThisLibraryFolder() + kLibraryName).c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!library || !BindSymbol(library, "GlyphoraQtStart", found.start) ||
         !BindSymbol(library, "GlyphoraQtStop", found.stop)) {
       const char* why = dlerror();
