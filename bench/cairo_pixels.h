@@ -23,4 +23,13 @@ inline bool CairoPaintedOver(cairo_surface_t* surface, uint32_t rgb) {
   return false;
 }
 
+// How many pixels are other than rgb (0xRRGGBB).
+inline long CairoPixelsOtherThan(cairo_surface_t* surface, uint32_t rgb) {
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  long n = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) n += CairoPixel(surface, x, y) != rgb;
+  return n;
+}
+
 }  // namespace bench

@@ -115,12 +115,12 @@ struct OursCanvas {
         plat::Polyline(dc, s.data(), static_cast<int>(s.size()));
     }
   }
-  // True when some pixel is no longer the bitmap's first black.
-  bool painted() const {
+  // How many pixels are no longer the bitmap's first black.
+  long covered() const {
+    long n = 0;
     for (int y = 0; y < kCanvasHeight; ++y)
-      for (int x = 0; x < kCanvasWidth; ++x)
-        if (plat::GetPixel(dc, x, y) != plat::RGB(0, 0, 0)) return true;
-    return false;
+      for (int x = 0; x < kCanvasWidth; ++x) n += plat::GetPixel(dc, x, y) != plat::RGB(0, 0, 0);
+    return n;
   }
 };
 
@@ -164,8 +164,10 @@ struct CairoCanvas {
     }
     cairo_surface_flush(surface);
   }
-  // True when Cairo reports no error and some pixel is no longer the surface's first black.
-  bool painted() const { return cairo_status(cr) == CAIRO_STATUS_SUCCESS && bench::CairoPaintedOver(surface, 0); }
+  // How many pixels are no longer the surface's first black; 0 when Cairo reports an error.
+  long covered() const {
+    return cairo_status(cr) == CAIRO_STATUS_SUCCESS ? bench::CairoPixelsOtherThan(surface, 0) : 0;
+  }
 };
 
 const char* const kEngines[] = {"ours", "cairo-aliased", "cairo-default"};
@@ -179,8 +181,14 @@ void SideBySide(benchmark::State& state, const FamilyInfo* f, int size) {
   ours.draw(shapes);
   aliased.draw(shapes);
   smooth.draw(shapes);
-  bench::Require(ours.painted() && aliased.painted() && smooth.painted(),
-                 std::string("a canvas painted nothing: ") + f->name + " " + std::to_string(size));
+  const std::string name = std::string(f->name) + " " + std::to_string(size);
+  bench::Require(ours.covered() > 0 && aliased.covered() > 0 && smooth.covered() > 0,
+                 "a canvas painted nothing: " + name);
+  // Lines of the same width with round joins and caps, both aliased, cover the same
+  // pixels but for their edges' rounding (within 8 % over the sizes).
+  const double coverage = static_cast<double>(ours.covered()) / static_cast<double>(aliased.covered());
+  bench::Require(f->fillMode != 0 || (coverage > 0.9 && coverage < 1.1),
+                 "the strokes do not cover what Cairo's cover: " + name + " " + std::to_string(coverage));
   double seconds[3] = {0, 0, 0};
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {

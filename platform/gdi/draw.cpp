@@ -137,8 +137,7 @@ void StrokeDevice(const Target& t, const RealizedPen& pen, const POINT* points, 
     s.fixed.clear();
     s.counts.clear();
     OutlineWideLine(points, static_cast<int>(count), closed, pen.width, s.fixed, s.counts);
-    FillPolygons(s.fixed.data(), s.counts.data(), static_cast<int>(s.counts.size()), FillRule::Winding, t.clip,
-                 painter.sink());
+    FillUnionOfConvex(s.fixed.data(), s.counts.data(), static_cast<int>(s.counts.size()), t.clip, painter.sink());
   }
   painter.finish();
 }

@@ -8,6 +8,7 @@
 #include "gdi/raster/fill.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <vector>
 
@@ -203,6 +204,190 @@ void Scan(const FixedPoint* points, const int* counts, int polygons, FillRule ru
   }
 }
 
+// An edge's pixel start x = ceil(n / den) kept as x and t = x den - n in [0, den), so
+// that a row's step is one subtraction, a sign and two additions.
+template <class R>
+struct Crossing {
+  int32_t x, stepX, yEnd;
+  R t, stepT, den;
+
+  explicit Crossing(const Edge<R>& e)
+      : x(e.x), stepX(e.stepQ), yEnd(e.yEnd), t(e.r != 0 ? e.den - e.r : 0), stepT(e.stepR), den(e.den) {}
+  Crossing() : x(0), stepX(0), yEnd(INT32_MIN), t(0), stepT(0), den(1) {}
+  void advance() {
+    t -= stepT;
+    const R below = t >> (sizeof(R) * 8 - 1);  // -1 when t went below 0
+    x += stepX - static_cast<int32_t>(below);
+    t += den & below;
+  }
+};
+
+// One polygon of a union being scanned: the edges crossing the current row, one running
+// down and one up, and its edges [next, end) not yet reached, in order of first row.
+template <class R>
+struct Piece {
+  Crossing<R> down, up;
+  bool crossing = false;
+  int32_t yTop = 0;
+  int32_t until = 0;  // the next row where an edge ends or starts
+  size_t next = 0, end = 0;
+};
+
+// Takes for row y the piece's edges that go on and those starting there. False when two
+// run down or two up; a closed polygon crosses a row as often downwards as upwards.
+template <class R>
+bool Regroup(Piece<R>& piece, const std::vector<Edge<R>>& edges, int32_t y) {
+  bool down = piece.crossing && piece.down.yEnd > y, up = piece.crossing && piece.up.yEnd > y;
+  for (; piece.next < piece.end && edges[piece.next].yTop == y; ++piece.next) {
+    const Edge<R>& e = edges[piece.next];
+    bool& taken = e.dir > 0 ? down : up;
+    if (taken) return false;
+    taken = true;
+    (e.dir > 0 ? piece.down : piece.up) = Crossing<R>(e);
+  }
+  piece.crossing = down;
+  piece.until = piece.next < piece.end ? edges[piece.next].yTop : INT32_MAX;
+  if (down) piece.until = std::min({piece.until, piece.down.yEnd, piece.up.yEnd});
+  return true;
+}
+
+// The first pixel whose centre lies at or right of fixed-point x.
+int32_t FirstPixelAtOrRight(int64_t fixedX) {
+  return static_cast<int32_t>(FloorDiv(fixedX - kFixOne / 2 + kFixOne - 1, kFixOne));
+}
+
+// One row of pixels [origin, end) as bits, gathering the spans of many polygons.
+class RowBits {
+ public:
+  // False when the row is too wide to be kept as bits.
+  bool reset(int32_t origin, int32_t end, size_t spans) {
+    const int64_t words = (int64_t{end} - origin + 63) / 64;
+    if (words > kMaxWords) return false;
+    origin_ = origin;
+    end_ = end;
+    bits_.assign(static_cast<size_t>(words), 0);
+    if (xs_.size() < 2 * spans) xs_.resize(2 * spans);
+    low_ = bits_.size();
+    high_ = 0;
+    return true;
+  }
+  void set(int32_t x0, int32_t x1) {
+    x0 = std::max(x0, origin_);
+    x1 = std::min(x1, end_);
+    if (x0 >= x1) return;
+    const auto a = static_cast<uint32_t>(x0 - origin_), last = static_cast<uint32_t>(x1 - origin_ - 1);
+    const size_t wa = a / 64, wb = last / 64;
+    const uint64_t head = ~uint64_t{0} << (a % 64), tail = ~uint64_t{0} >> (63 - last % 64);
+    uint64_t* bits = bits_.data();
+    if (wa == wb) {
+      bits[wa] |= head & tail;
+    } else {
+      bits[wa] |= head;
+      for (size_t w = wa + 1; w < wb; ++w) bits[w] = ~uint64_t{0};
+      bits[wb] |= tail;
+    }
+    low_ = std::min(low_, wa);
+    high_ = std::max(high_, wb);
+  }
+  // Emits the runs of set bits as the spans of row y and clears the row.
+  void emit(int32_t y, SpanSink sink) {
+    if (low_ > high_) return;
+    uint64_t* bits = bits_.data();
+    int32_t* xs = xs_.data();
+    int32_t n = 0;
+    uint64_t below = 0;  // the bit before the word
+    for (size_t w = low_; w <= high_; ++w) {
+      const uint64_t v = bits[w];
+      bits[w] = 0;
+      const int32_t base = origin_ + static_cast<int32_t>(64 * w);
+      // A set bit where a run starts or ends.
+      for (uint64_t flips = v ^ ((v << 1) | below); flips != 0; flips &= flips - 1)
+        xs[n++] = base + std::countr_zero(flips);
+      below = v >> 63;
+    }
+    if (below) xs[n++] = origin_ + static_cast<int32_t>(64 * (high_ + 1));
+    low_ = bits_.size();
+    high_ = 0;
+    sink.emit(sink.context, y, 1, xs, n / 2);
+  }
+
+ private:
+  static constexpr int64_t kMaxWords = 1 << 12;
+  std::vector<uint64_t> bits_;
+  std::vector<int32_t> xs_;
+  int32_t origin_ = 0, end_ = 0;
+  size_t low_ = 0, high_ = 0;
+};
+
+// Emits the union of the polygons' spans row by row while on each row every polygon is
+// one span from an edge running down to one running up; then a pixel's winding number
+// counts the polygons holding it, so that the union is what the winding rule fills.
+// Gives the first row not emitted: the clip's bottom when all are.
+template <class R>
+int32_t ScanUnion(const FixedPoint* points, const int* counts, int polygons, const RECT& clip, SpanSink sink) {
+  // Kept between calls to save allocations; the layer runs on one thread.
+  static std::vector<Edge<R>> edges;
+  static std::vector<Piece<R>> pieces;
+  static std::vector<size_t> active;
+  static RowBits row;
+  edges.clear();
+  pieces.clear();
+  active.clear();
+  int32_t minX = INT32_MAX, maxX = INT32_MIN;
+  for (int p = 0; p < polygons; ++p) {
+    const int n = counts[p];
+    const size_t first = edges.size();
+    for (int i = 0; i < n; ++i) {
+      AddEdge(edges, points[i], points[i + 1 < n ? i + 1 : 0], clip);
+      minX = std::min(minX, points[i].x);
+      maxX = std::max(maxX, points[i].x);
+    }
+    points += n;
+    if (edges.size() == first) continue;
+    const auto begin = edges.begin() + static_cast<std::ptrdiff_t>(first);
+    std::sort(begin, edges.end(), [](const Edge<R>& a, const Edge<R>& b) { return a.yTop < b.yTop; });
+    Piece<R> piece;
+    piece.yTop = piece.until = begin->yTop;
+    piece.next = first;
+    piece.end = edges.size();
+    pieces.push_back(piece);
+  }
+  const int32_t origin = std::max(clip.left, FirstPixelAtOrRight(minX));
+  const int32_t end = std::min(clip.right, FirstPixelAtOrRight(maxX));
+  if (pieces.empty() || origin >= end) return clip.bottom;
+  if (!row.reset(origin, end, pieces.size() + 1)) return clip.top;
+  std::sort(pieces.begin(), pieces.end(), [](const Piece<R>& a, const Piece<R>& b) { return a.yTop < b.yTop; });
+
+  size_t next = 0;
+  int32_t y = pieces[0].yTop;
+  while (next < pieces.size() || !active.empty()) {
+    if (active.empty()) y = std::max(y, pieces[next].yTop);
+    for (; next < pieces.size() && pieces[next].yTop == y; ++next) active.push_back(next);
+    size_t kept = 0;
+    for (const size_t k : active) {
+      Piece<R>& piece = pieces[k];
+      if (y == piece.until && !Regroup(piece, edges, y)) return y;
+      if (piece.crossing) {
+        const int32_t x0 = piece.down.x, x1 = piece.up.x;
+        if (x0 < x1) {
+          row.set(x0, x1);
+        } else if (x0 > x1) {
+          return y;
+        }
+        piece.down.advance();
+        piece.up.advance();
+      } else if (piece.next == piece.end) {
+        continue;
+      }
+      active[kept++] = k;
+    }
+    active.resize(kept);
+    row.emit(y, sink);
+    ++y;
+  }
+  return clip.bottom;
+}
+
 bool FitsNarrowSteps(const FixedPoint* points, const int* counts, int polygons) {
   for (int p = 0; p < polygons; ++p) {
     const int n = counts[p];
@@ -224,6 +409,18 @@ void FillPolygons(const FixedPoint* points, const int* counts, int polygons, Fil
     Scan<int32_t>(points, counts, polygons, rule, clip, sink);
   else
     Scan<int64_t>(points, counts, polygons, rule, clip, sink);
+}
+
+void FillUnionOfConvex(const FixedPoint* points, const int* counts, int polygons, const RECT& clip, SpanSink sink) {
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
+  const int32_t done = FitsNarrowSteps(points, counts, polygons)
+                           ? ScanUnion<int32_t>(points, counts, polygons, clip, sink)
+                           : ScanUnion<int64_t>(points, counts, polygons, clip, sink);
+  if (done >= clip.bottom) return;
+  // The rows from the first where the union is not the winding rule's fill.
+  RECT rest = clip;
+  rest.top = done;
+  FillPolygons(points, counts, polygons, FillRule::Winding, rest, sink);
 }
 
 }  // namespace plat::gdi

@@ -34,4 +34,9 @@ struct SpanSink {
 void FillPolygons(const FixedPoint* points, const int* counts, int polygons, FillRule rule, const RECT& clip,
                   SpanSink sink);
 
+// What FillPolygons paints with the winding rule, for polygons that are convex and all
+// turn the same way, such as a wide line's pieces: the union of each one's span per row,
+// from the first row where that fails on through FillPolygons.
+void FillUnionOfConvex(const FixedPoint* points, const int* counts, int polygons, const RECT& clip, SpanSink sink);
+
 }  // namespace plat::gdi

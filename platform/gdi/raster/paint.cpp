@@ -33,24 +33,39 @@ struct Rop2Masks {
   }
 };
 
-// Sets n pixels to v with aligned 16-byte stores where the processor has them.
+// Sets n pixels to v. Where the processor has 16-byte stores, short runs take a few
+// overlapping unaligned ones, long runs aligned ones between an unaligned head and tail.
 void FillPixels(Pixel* p, size_t n, Pixel v) {
 #if defined(__SSE2__)
-  if (n < 8) {
-    for (; n > 0; --n) *p++ = v;
+  const __m128i value = _mm_set1_epi32(static_cast<int>(v));
+  const auto four = [&](Pixel* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value); };
+  if (n < 4) {
+    if (n >= 2) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p), value);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 2), value);
+    } else if (n == 1) {
+      *p = v;
+    }
     return;
   }
-  while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 15) != 0) *p++ = v, --n;
-  const __m128i value = _mm_set1_epi32(static_cast<int>(v));
-  for (; n >= 16; n -= 16, p += 16) {
-    _mm_store_si128(reinterpret_cast<__m128i*>(p), value);
-    _mm_store_si128(reinterpret_cast<__m128i*>(p + 4), value);
-    _mm_store_si128(reinterpret_cast<__m128i*>(p + 8), value);
-    _mm_store_si128(reinterpret_cast<__m128i*>(p + 12), value);
+  Pixel* const end = p + n;
+  four(p);
+  four(end - 4);
+  if (n <= 8) return;
+  four(p + 4);
+  four(end - 8);
+  if (n <= 16) return;
+  auto* q = reinterpret_cast<Pixel*>((reinterpret_cast<uintptr_t>(p) + 16) & ~uintptr_t{15});
+  for (; end - q >= 16; q += 16) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(q), value);
+    _mm_store_si128(reinterpret_cast<__m128i*>(q + 4), value);
+    _mm_store_si128(reinterpret_cast<__m128i*>(q + 8), value);
+    _mm_store_si128(reinterpret_cast<__m128i*>(q + 12), value);
   }
-  for (; n >= 4; n -= 4, p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), value);
-#endif
+  for (; end - q >= 4; q += 4) _mm_store_si128(reinterpret_cast<__m128i*>(q), value);
+#else
   for (; n > 0; --n) *p++ = v;
+#endif
 }
 
 const uint32_t* PatternRow(const Paint& paint, int32_t y) {

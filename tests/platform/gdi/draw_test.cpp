@@ -301,6 +301,22 @@ TEST(RasterOps, EveryRop2FollowsItsTruthTableOnColourAndMonochrome) {
   }
 }
 
+// Solid spans of every length from every alignment change their own pixels only.
+TEST(RasterOps, ASolidSpanPaintsExactlyItsPixels) {
+  Canvas c(120, 1, 24, RGB(0, 0, 0));
+  gdi::Pattern white;
+  gdi::RealizeColor(white, 24, RGB(255, 255, 255), false);
+  for (int32_t x0 = 0; x0 < 8; ++x0)
+    for (int32_t length = 0; length <= 100; ++length) {
+      c.surface().fill(RGB(0, 0, 0));
+      const int32_t xs[2] = {x0 + 5, x0 + 5 + length};
+      gdi::PaintRows(c.surface(), gdi::Paint{&white}, 0, 1, xs, 1);
+      for (int32_t x = 0; x < 120; ++x)
+        ASSERT_EQ(c.surface().row(0)[x], x >= xs[0] && x < xs[1] ? 0xFFFFFFu : 0u)
+            << "span " << xs[0] << ".." << xs[1] << " at " << x;
+    }
+}
+
 TEST(RasterOps, InvertingAPaletteSurfaceTwiceRestoresIt) {
   for (const int depth : {1, 4, 8}) {
     Canvas c(16, 1, depth);
