@@ -13,4 +13,8 @@ extern const FillType kLineFill;      // 5
 extern const FillType kStarLiteFill;  // 6
 extern const FillType kObjectFill;    // 7
 
+// The most cells the object fill draws in one box: a box too large for its spacing gets
+// them spread further apart.
+constexpr double kMaxFillCells = 65536;
+
 }  // namespace editor

@@ -1,5 +1,6 @@
 // Object fill: a grid of pattern objects over a background. ImportBox is left as found.
 #include <algorithm>
+#include <cmath>
 
 #include "fills/fills.h"
 #include "fills/graded_fill.h"
@@ -88,6 +89,26 @@ struct ObjectGrid {
   bool offsetOddRows = false;
 };
 
+bool IsFinite(const ObjectGrid& grid) {
+  return std::isfinite(grid.left) && std::isfinite(grid.right) && std::isfinite(grid.bottom) &&
+         std::isfinite(grid.top) && std::isfinite(grid.spacing);
+}
+
+// No fewer than the grid's cells along one side, from low to high.
+double CellsAlong(double low, double high, const ObjectGrid& grid) {
+  return (high - low + grid.half + grid.spacing) / grid.spacing + 1;
+}
+
+double CellCount(const ObjectGrid& grid) {
+  return CellsAlong(grid.left, grid.right, grid) * CellsAlong(grid.bottom, grid.top, grid);
+}
+
+// A box too large for its spacing gets its cells spread further apart.
+void BoundCells(ObjectGrid& grid) {
+  if (!IsFinite(grid)) return;
+  while (CellCount(grid) > kMaxFillCells) grid.spacing *= 2;
+}
+
 // Bounded by all four corners, which come turned when the caller's frame is.
 ObjectGrid MakeGrid(const BoxCorners& corners, ConstBlockBytes block) {
   ObjectGrid grid;
@@ -97,11 +118,14 @@ ObjectGrid MakeGrid(const BoxCorners& corners, ConstBlockBytes block) {
   grid.half = DrawableReal(ReadReal(block, kObjectWidth), kMinSize, kMaxSize) / 2;
   grid.spacing = DrawableReal(ReadReal(block, kObjectSpacing), kMinSize, kMaxSize);
   grid.offsetOddRows = ReadWord(block, kOffsetOddRows) != 0;
+  BoundCells(grid);
   return grid;
 }
 
+// Nothing for a box that is not finite.
 template <typename Visit>
 void ForEachGridPoint(const ObjectGrid& grid, Visit visit) {
+  if (!IsFinite(grid)) return;
   const double s = grid.half, S = grid.spacing;
   for (int row = 0;; ++row) {
     const double y = grid.bottom - s + row * S;

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "document/shape_file.h"
 #include "fills/eps_renderer.h"
+#include "fills/fills.h"
 #include "fills/pattern_fixtures.h"
 #include "framework/pattern_objects.h"
 #include "plat/kernel.h"
@@ -284,6 +287,39 @@ TEST(ObjectFill, APlexaPatternTooLargeToHoldIsReplayedFromItsFile) {
   ASSERT_EQ(fills.size(), 1u + 16);
   ExpectColor(fills[1], Rgb(1, 0, 0), "the first cell's triangle");
   ExpectPointsNear(AnchorsInPoints(fills[1]), {{-50, -50}, {0, -50}, {-25, 0}}, 1e-6, "the first cell");
+}
+
+// However large the box, one rendering draws at most kMaxFillCells objects, spread over
+// all of it; a box that is not finite gets none. The EPS text holds points up to 1600.
+TEST(ObjectFill, ALargeBoxGetsABoundedNumberOfCellsSpreadOverIt) {
+  constexpr double kInfinite = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::array<double, 4> box;
+    bool drawn;
+    bool reachShown;  // the far corner within the EPS text's range
+  };
+  const Case cases[] = {
+      {"1600 points square at spacing 1", {0, 0, 1600, 1600}, true, true},
+      {"a strip 1e9 points long", {0, 0, 1e9, 1}, true, false},
+      {"1e30 points square", {0, 0, 1e30, 1e30}, true, false},
+      {"an infinite box", {0, 0, kInfinite, 100}, false, false},
+      {"a box of NaN", {NAN, 0, 100, 100}, false, false},
+  };
+  for (const Case& c : cases) {
+    const auto centres = ObjectCentres(RenderFillEps(kObject, Squares(1, 1, false), c.box));
+    if (!c.drawn) {
+      EXPECT_TRUE(centres.empty()) << c.name;
+      continue;
+    }
+    EXPECT_LE(centres.size(), kMaxFillCells) << c.name;
+    EXPECT_GT(centres.size(), kMaxFillCells / 8) << c.name;
+    if (!c.reachShown) continue;
+    double farX = 0, farY = 0;
+    for (const EpsPoint& p : centres) farX = std::max(farX, p.x), farY = std::max(farY, p.y);
+    EXPECT_GT(farX, c.box[2] - 10) << c.name;
+    EXPECT_GT(farY, c.box[3] - 10) << c.name;
+  }
 }
 
 // A FIFO named as the pattern is never opened: a reader would wait for a writer on
