@@ -70,7 +70,8 @@ bool ReadSlot(WorkFile& work, uint32_t slot, ObjectRecord& out) {
 
 // Writes the record into a free slot and answers it, or false.
 bool WriteFreeSlot(WorkFile& work, const ObjectRecord& object, uint32_t& slot) {
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t>& bytes = work.encoded;
+  bytes.clear();
   bytes.reserve(kObjectRecordBytes);
   plat::RecordWriter writer(bytes);
   WriteObjectRecord(writer, object);

@@ -62,6 +62,7 @@ struct WorkFile {
   const WorkFileRoutines* routines = &kPlatformFileRoutines;
   WorkStorage storage = WorkStorage::kFile;
   std::vector<std::vector<uint8_t>> heldSlots;  // in memory: each slot's written bytes
+  std::vector<uint8_t> encoded;  // the record last written; its room serves the next
 
   std::vector<uint32_t> order;  // the slot of object i at order[i - 1]
   std::vector<SlotEntry> slots;
