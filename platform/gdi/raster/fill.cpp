@@ -8,7 +8,6 @@
 #include "gdi/raster/fill.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <vector>
 
@@ -62,7 +61,8 @@ void AddEdge(std::vector<Edge<R>>& edges, FixedPoint a, FixedPoint b, const RECT
   const int64_t sampleY = static_cast<int64_t>(yTop) * kFixOne + kFixOne / 2;
   const int64_t n = (static_cast<int64_t>(a.x) - kFixOne / 2) * dy + (sampleY - a.y) * dx;
   const int64_t den = dy * kFixOne;
-  const int64_t q = FloorDiv(n, den), stepQ = FloorDiv(dx, dy);
+  // An edge on one row never steps.
+  const int64_t q = FloorDiv(n, den), stepQ = yEnd - yTop > 1 ? FloorDiv(dx, dy) : 0;
   Edge<R> e;
   e.yTop = yTop;
   e.yEnd = yEnd;
@@ -71,7 +71,7 @@ void AddEdge(std::vector<Edge<R>>& edges, FixedPoint a, FixedPoint b, const RECT
   e.stepQ = static_cast<int32_t>(stepQ);
   e.r = static_cast<R>(n - q * den);
   e.den = static_cast<R>(den);
-  e.stepR = static_cast<R>((dx - stepQ * dy) * kFixOne);
+  e.stepR = yEnd - yTop > 1 ? static_cast<R>((dx - stepQ * dy) * kFixOne) : 0;
   e.updateX();
   edges.push_back(e);
 }
@@ -251,73 +251,43 @@ bool Regroup(Piece<R>& piece, const std::vector<Edge<R>>& edges, int32_t y) {
   return true;
 }
 
-// The first pixel whose centre lies at or right of fixed-point x.
-int32_t FirstPixelAtOrRight(int64_t fixedX) {
-  return static_cast<int32_t>(FloorDiv(fixedX - kFixOne / 2 + kFixOne - 1, kFixOne));
+// A piece crossing the current row and its span there ([x0, x1), empty when x0 == x1).
+struct ActiveSpan {
+  int32_t x0, x1;
+  uint32_t piece;
+};
+
+// Orders the spans by their start; the order changes little from row to row.
+void SortByStart(std::vector<ActiveSpan>& spans) {
+  for (size_t i = 1; i < spans.size(); ++i) {
+    if (spans[i - 1].x0 <= spans[i].x0) continue;
+    const ActiveSpan s = spans[i];
+    size_t j = i;
+    for (; j > 0 && spans[j - 1].x0 > s.x0; --j) spans[j] = spans[j - 1];
+    spans[j] = s;
+  }
 }
 
-// One row of pixels [origin, end) as bits, gathering the spans of many polygons.
-class RowBits {
- public:
-  // False when the row is too wide to be kept as bits.
-  bool reset(int32_t origin, int32_t end, size_t spans) {
-    const int64_t words = (int64_t{end} - origin + 63) / 64;
-    if (words > kMaxWords) return false;
-    origin_ = origin;
-    end_ = end;
-    bits_.assign(static_cast<size_t>(words), 0);
-    if (xs_.size() < 2 * spans) xs_.resize(2 * spans);
-    low_ = bits_.size();
-    high_ = 0;
-    return true;
-  }
-  void set(int32_t x0, int32_t x1) {
-    x0 = std::max(x0, origin_);
-    x1 = std::min(x1, end_);
-    if (x0 >= x1) return;
-    const auto a = static_cast<uint32_t>(x0 - origin_), last = static_cast<uint32_t>(x1 - origin_ - 1);
-    const size_t wa = a / 64, wb = last / 64;
-    const uint64_t head = ~uint64_t{0} << (a % 64), tail = ~uint64_t{0} >> (63 - last % 64);
-    uint64_t* bits = bits_.data();
-    if (wa == wb) {
-      bits[wa] |= head & tail;
-    } else {
-      bits[wa] |= head;
-      for (size_t w = wa + 1; w < wb; ++w) bits[w] = ~uint64_t{0};
-      bits[wb] |= tail;
+// Emits the union of the spans, in order of start, as row y's spans.
+void EmitUnion(const std::vector<ActiveSpan>& spans, int32_t y, const RECT& clip, std::vector<int32_t>& storage,
+               SpanSink sink) {
+  RowSpans row(storage, 2 * spans.size(), clip);
+  bool open = false;
+  int32_t x0 = 0, x1 = 0;
+  for (const ActiveSpan& s : spans) {
+    if (s.x0 >= s.x1) continue;
+    if (open && s.x0 <= x1) {
+      x1 = std::max(x1, s.x1);
+      continue;
     }
-    low_ = std::min(low_, wa);
-    high_ = std::max(high_, wb);
+    if (open) row.add(x0, x1);
+    x0 = s.x0;
+    x1 = s.x1;
+    open = true;
   }
-  // Emits the runs of set bits as the spans of row y and clears the row.
-  void emit(int32_t y, SpanSink sink) {
-    if (low_ > high_) return;
-    uint64_t* bits = bits_.data();
-    int32_t* xs = xs_.data();
-    int32_t n = 0;
-    uint64_t below = 0;  // the bit before the word
-    for (size_t w = low_; w <= high_; ++w) {
-      const uint64_t v = bits[w];
-      bits[w] = 0;
-      const int32_t base = origin_ + static_cast<int32_t>(64 * w);
-      // A set bit where a run starts or ends.
-      for (uint64_t flips = v ^ ((v << 1) | below); flips != 0; flips &= flips - 1)
-        xs[n++] = base + std::countr_zero(flips);
-      below = v >> 63;
-    }
-    if (below) xs[n++] = origin_ + static_cast<int32_t>(64 * (high_ + 1));
-    low_ = bits_.size();
-    high_ = 0;
-    sink.emit(sink.context, y, 1, xs, n / 2);
-  }
-
- private:
-  static constexpr int64_t kMaxWords = 1 << 12;
-  std::vector<uint64_t> bits_;
-  std::vector<int32_t> xs_;
-  int32_t origin_ = 0, end_ = 0;
-  size_t low_ = 0, high_ = 0;
-};
+  if (open) row.add(x0, x1);
+  row.emit(sink, y, 1);
+}
 
 // Emits the union of the polygons' spans row by row while on each row every polygon is
 // one span from an edge running down to one running up; then a pixel's winding number
@@ -328,20 +298,16 @@ int32_t ScanUnion(const FixedPoint* points, const int* counts, int polygons, con
   // Kept between calls to save allocations; the layer runs on one thread.
   static std::vector<Edge<R>> edges;
   static std::vector<Piece<R>> pieces;
-  static std::vector<size_t> active;
-  static RowBits row;
+  static std::vector<uint32_t> order;
+  static std::vector<ActiveSpan> active;
+  static std::vector<int32_t> xs;
   edges.clear();
   pieces.clear();
   active.clear();
-  int32_t minX = INT32_MAX, maxX = INT32_MIN;
   for (int p = 0; p < polygons; ++p) {
     const int n = counts[p];
     const size_t first = edges.size();
-    for (int i = 0; i < n; ++i) {
-      AddEdge(edges, points[i], points[i + 1 < n ? i + 1 : 0], clip);
-      minX = std::min(minX, points[i].x);
-      maxX = std::max(maxX, points[i].x);
-    }
+    for (int i = 0; i < n; ++i) AddEdge(edges, points[i], points[i + 1 < n ? i + 1 : 0], clip);
     points += n;
     if (edges.size() == first) continue;
     const auto begin = edges.begin() + static_cast<std::ptrdiff_t>(first);
@@ -352,37 +318,36 @@ int32_t ScanUnion(const FixedPoint* points, const int* counts, int polygons, con
     piece.end = edges.size();
     pieces.push_back(piece);
   }
-  const int32_t origin = std::max(clip.left, FirstPixelAtOrRight(minX));
-  const int32_t end = std::min(clip.right, FirstPixelAtOrRight(maxX));
-  if (pieces.empty() || origin >= end) return clip.bottom;
-  if (!row.reset(origin, end, pieces.size() + 1)) return clip.top;
-  std::sort(pieces.begin(), pieces.end(), [](const Piece<R>& a, const Piece<R>& b) { return a.yTop < b.yTop; });
+  if (pieces.empty()) return clip.bottom;
+  order.resize(pieces.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [](uint32_t a, uint32_t b) { return pieces[a].yTop < pieces[b].yTop; });
 
   size_t next = 0;
-  int32_t y = pieces[0].yTop;
-  while (next < pieces.size() || !active.empty()) {
-    if (active.empty()) y = std::max(y, pieces[next].yTop);
-    for (; next < pieces.size() && pieces[next].yTop == y; ++next) active.push_back(next);
+  int32_t y = pieces[order[0]].yTop;
+  while (next < order.size() || !active.empty()) {
+    if (active.empty()) y = std::max(y, pieces[order[next]].yTop);
+    for (; next < order.size() && pieces[order[next]].yTop == y; ++next) active.push_back({0, 0, order[next]});
     size_t kept = 0;
-    for (const size_t k : active) {
-      Piece<R>& piece = pieces[k];
+    for (ActiveSpan s : active) {
+      Piece<R>& piece = pieces[s.piece];
       if (y == piece.until && !Regroup(piece, edges, y)) return y;
       if (piece.crossing) {
-        const int32_t x0 = piece.down.x, x1 = piece.up.x;
-        if (x0 < x1) {
-          row.set(x0, x1);
-        } else if (x0 > x1) {
-          return y;
-        }
+        s.x0 = piece.down.x;
+        s.x1 = piece.up.x;
+        if (s.x0 > s.x1) return y;
         piece.down.advance();
         piece.up.advance();
       } else if (piece.next == piece.end) {
         continue;
+      } else {
+        s.x1 = s.x0;
       }
-      active[kept++] = k;
+      active[kept++] = s;
     }
     active.resize(kept);
-    row.emit(y, sink);
+    SortByStart(active);
+    EmitUnion(active, y, clip, xs, sink);
     ++y;
   }
   return clip.bottom;

@@ -92,6 +92,14 @@ void TraceLine(POINT a, POINT b, const RECT& clip, SpanSink sink) {
   }
 }
 
+int32_t NearestFixed(double pixels) {
+  const double up = pixels * kFixOne + 0.5;
+  if (!(std::abs(up) < 0x1p30)) return static_cast<int32_t>(std::floor(up));
+  // Truncation and a correction, cheaper than floor without rounding instructions.
+  const auto i = static_cast<int32_t>(up);
+  return i - (i > up);
+}
+
 namespace {
 
 struct Vec {
@@ -143,10 +151,7 @@ class Outliner {
   static Vec Neg(Vec v) { return Vec{-v.x, -v.y}; }
 
  private:
-  static FixedPoint Fix(double x, double y) {
-    return FixedPoint{static_cast<int32_t>(std::floor(x * kFixOne + 0.5)),
-                      static_cast<int32_t>(std::floor(y * kFixOne + 0.5))};
-  }
+  static FixedPoint Fix(double x, double y) { return FixedPoint{NearestFixed(x), NearestFixed(y)}; }
   // `count` points after `from`, each turned by `each` radians further, on the circle
   // whose chords lie as far inside the true circle as their corners lie outside.
   void ring(Vec centre, Vec from, double each, int count) {

@@ -11,6 +11,9 @@ namespace plat::gdi {
 // Each pixel is the nearest to the ideal line along the major axis, ties rounding up.
 void TraceLine(POINT a, POINT b, const RECT& clip, SpanSink sink);
 
+// The fixed-point value nearest to a pixel coordinate, halves rounding up: floor(256 p + 0.5).
+int32_t NearestFixed(double pixels);
+
 // The outline of a line of the given width (more than 1) through the points, with round
 // caps and joins (closed: the last point joins the first), as polygons to be filled
 // together with the winding rule. Points are pixel positions; the outline is centred on

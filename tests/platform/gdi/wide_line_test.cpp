@@ -107,7 +107,7 @@ std::vector<Stroke> Strokes() {
       {"steep dash", {{30, 4}, {31, 14}}, false},
       // Taller than the filler's 32-bit steps allow.
       {"very tall", {{0, -30000}, {50, 30000}, {-20, 29000}}, false},
-      // Wider than the union keeps as bits.
+      // Across most of the coordinate range.
       {"very long", {{-1000000, 5}, {1000000, 9}}, false},
   };
   for (const double degrees : {0.0, 5.0, 30.0, 45.0, 90.0, 137.0, 250.0})
@@ -208,6 +208,23 @@ TEST(WideLineUnion, PolygonsThatAreNotConvexOrTurnBothWaysGetTheWindingRule) {
       SCOPED_TRACE(std::string(c.name) + ", clip " + std::to_string(clip.left) + "," + std::to_string(clip.top));
       EXPECT_EQ(UnionSpans(c.polygons, clip), WindingSpans(c.polygons, clip));
     }
+}
+
+TEST(WideLineOutline, PointsRoundToTheNearestFixedValueWithHalvesUp) {
+  std::vector<double> values = {0,       0.5 / 256, -0.5 / 256, 1.5 / 256, -1.5 / 256, 0.49999999999999994 / 256,
+                                1e-300,  -1e-300,   123.5,      -123.5,    1048576.7, -1048576.7,
+                                4194303.998046875, -4194303.998046875, 4194304.0, -4194304.0, 4194304.5 / 1,
+                                -4194304.001953125, 8388607.99, -8388607.99};
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> any(-8388607.0, 8388607.0);
+  std::uniform_int_distribution<int> fixed(-(1 << 30), 1 << 30);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(any(rng));
+    values.push_back((fixed(rng) + 0.5) / gdi::kFixOne);  // exact halves
+    values.push_back(std::nextafter((fixed(rng) + 0.5) / gdi::kFixOne, 0.0));
+  }
+  for (const double v : values)
+    ASSERT_EQ(gdi::NearestFixed(v), static_cast<int32_t>(std::floor(v * gdi::kFixOne + 0.5))) << v;
 }
 
 // How the DC is set before drawing.
