@@ -19,10 +19,9 @@ bool SizeFits(int32_t width, int32_t height) {
   return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxSurfacePixels;
 }
 
-// Stores of several huge pages ask the kernel for them, mapped in one call: filling and
-// freeing a page-sized bitmap then takes a few dozen page faults instead of thousands.
-constexpr uintptr_t kHugePageBytes = uintptr_t{2} << 20;
-
+// Stores of a huge page or more ask the kernel for huge pages, mapped in one call:
+// filling and freeing a page-sized bitmap then takes a few dozen page faults instead of
+// thousands, and a window's surface a few instead of hundreds.
 void MapHugePages(const PixelStore& pixels) {
   const uintptr_t start = reinterpret_cast<uintptr_t>(pixels.data());
   const uintptr_t first = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
@@ -33,11 +32,19 @@ void MapHugePages(const PixelStore& pixels) {
   ::madvise(pages, end - first, MADV_POPULATE_WRITE);
 }
 
+// Room for count pixels: whole huge pages when that adds at most a third, so that a
+// store of one huge page or little more is backed by huge pages throughout.
+size_t StoreCapacity(size_t count) {
+  const size_t bytes = count * sizeof(Pixel);
+  const size_t whole = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+  return bytes >= kHugePageBytes / 2 && whole - bytes <= bytes / 3 ? whole / sizeof(Pixel) : count;
+}
+
 // Sets pixels to count pixels p; false (pixels unchanged) when memory runs short.
 bool AssignPixels(PixelStore& pixels, size_t count, Pixel p) {
   try {
     PixelStore next;
-    next.reserve(count);
+    next.reserve(StoreCapacity(count));
     MapHugePages(next);
     next.assign(count, p);
     pixels.swap(next);

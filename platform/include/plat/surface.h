@@ -2,6 +2,7 @@
 // bands are surfaces; the GDI draws into them and views and tests read them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -23,8 +24,13 @@ constexpr COLORREF ColorFromPixel(Pixel p) {
   return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
 
+// The size of the kernel's huge pages.
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+
 // The allocator of surface pixels: a resize leaves the new pixels unset, for rows that
 // are written straight after; every other way of adding pixels gives them a value.
+// Stores of a huge page or more start on a huge-page boundary, where the kernel can
+// give them huge pages.
 template <typename T>
 struct UnsetOnResize : std::allocator<T> {
   template <typename U>
@@ -34,6 +40,14 @@ struct UnsetOnResize : std::allocator<T> {
   UnsetOnResize() = default;
   template <typename U>
   UnsetOnResize(const UnsetOnResize<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (n * sizeof(T) < kHugePageBytes) return std::allocator<T>::allocate(n);
+    return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{kHugePageBytes}));
+  }
+  void deallocate(T* p, size_t n) noexcept {
+    if (n * sizeof(T) < kHugePageBytes) return std::allocator<T>::deallocate(p, n);
+    ::operator delete(p, n * sizeof(T), std::align_val_t{kHugePageBytes});
+  }
   template <typename U>
   void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;
