@@ -2,6 +2,7 @@
 // previews, OK and Cancel, and the undo of a kept change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "apply/apply_dialog.h"
@@ -239,6 +240,37 @@ TEST_F(ApplyTest, WithRedrawOffTheEffectPreviewStaysWhileFillAndStrokeDraw) {
     click(d, IDCANCEL);
   });
   run();
+}
+
+// The Orbit sample is the ring in the box 10 units inside its preview: the text runs
+// round from the ring's left end, squeezed to nothing at both ends, so the front half
+// reads "nter Te" of "Enter Text Enter Text ". Nothing of it is cut by the preview's
+// edges, and the ring spans most of the box's width.
+TEST_F(ApplyTest, TheOrbitSampleLiesWhollyInsideItsPreview) {
+  add(SquareObject(100, 100, 200, 200));
+  RECT ink{1 << 20, 1 << 20, -1, -1};
+  RECT client{};
+  onDialog("APPLY", [&](HWND d) {
+    for (int i = 0; i < 3; ++i) scroll(d, ids::kEffectBar, SB_LINEDOWN);
+    EXPECT_EQ(text(d, ids::kEffectButton), "Orbit Effect");
+    const HWND preview = GetDlgItem(d, ids::kEffectPreview);
+    GetClientRect(preview, &client);
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) {
+        if (session.pixel(preview, x, y) == kWhite) continue;
+        ink = {std::min<int>(ink.left, x), std::min<int>(ink.top, y), std::max<int>(ink.right, x),
+               std::max<int>(ink.bottom, y)};
+      }
+    click(d, IDCANCEL);
+  });
+  run();
+  ASSERT_GE(ink.right, 0) << "the sample drew";
+  const int margin = client.right / 20;
+  EXPECT_GE(ink.left, margin);
+  EXPECT_GE(ink.top, margin);
+  EXPECT_LE(ink.right, client.right - margin);
+  EXPECT_LE(ink.bottom, client.bottom - margin);
+  EXPECT_GT(ink.right - ink.left, client.right / 2);
 }
 
 TEST_F(ApplyTest, ANoneImageThatIsMissingLeavesItsPreviewWhite) {
