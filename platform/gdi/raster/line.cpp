@@ -100,6 +100,10 @@ int32_t NearestFixed(double pixels) {
   return i - (i > up);
 }
 
+double OneStepSlope(double step) { return std::tan(step * (1 - 1e-6)); }
+
+bool WithinOneStep(double cross, double dot, double slope) { return dot > 0 && std::abs(cross) < slope * dot; }
+
 namespace {
 
 struct Vec {
@@ -113,7 +117,11 @@ class Outliner {
       : half_(width / 2.0), points_(points), counts_(counts) {
     const double limit = std::acos(std::max(-1.0, 1.0 - 0.1 / half_));
     step_ = std::clamp(limit, 2 * std::numbers::pi / 256, 2 * std::numbers::pi / 16);
+    oneStepSlope_ = OneStepSlope(step_);
   }
+
+  // Whether a turn by cross : dot surely takes one arc step.
+  bool withinOneStep(double cross, double dot) const { return WithinOneStep(cross, dot, oneStepSlope_); }
 
   FixedPoint corner(Vec centre, Vec offset) const { return Fix(centre.x + offset.x, centre.y + offset.y); }
 
@@ -191,6 +199,7 @@ class Outliner {
 
   double half_;
   double step_;
+  double oneStepSlope_;
   std::vector<FixedPoint>& points_;
   std::vector<int>& counts_;
   size_t first_ = 0;
@@ -212,7 +221,8 @@ void Join(Outliner& out, Vec centre, Vec n1, Vec n2) {
     out.arc(centre, n1, Outliner::Neg(n1), -std::numbers::pi);
     return;
   }
-  const double angle = std::atan2(cross, dot);
+  // A turn of one step needs no angle: its arc is its two ends.
+  const double angle = out.withinOneStep(cross, dot) ? 0 : std::atan2(cross, dot);
   if (cross > 0)
     out.arc(centre, Outliner::Neg(n1), Outliner::Neg(n2), angle);
   else

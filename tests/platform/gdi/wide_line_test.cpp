@@ -227,6 +227,31 @@ TEST(WideLineOutline, PointsRoundToTheNearestFixedValueWithHalvesUp) {
     ASSERT_EQ(gdi::NearestFixed(v), static_cast<int32_t>(std::floor(v * gdi::kFixOne + 0.5))) << v;
 }
 
+TEST(WideLineOutline, TurnsTakenAsOneArcStepNeedNoMore) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double limit = std::acos(1 - 0.1 / 1.5);
+  for (const double step : {2 * std::numbers::pi / 256, 0.05, 0.1, limit, 0.3, 2 * std::numbers::pi / 16}) {
+    const double slope = gdi::OneStepSlope(step);
+    std::vector<double> turns = {1e-300, 1e-9, step / 2, step * (1 - 1e-6), step * (1 - 2e-6), step, step * 2};
+    for (int k = -3000; k <= 3000; ++k) turns.push_back(step * (1 + k * 1e-9));
+    for (int k = 0; k < 3000; ++k) turns.push_back(2 * step * unit(rng));
+    int within = 0;
+    for (const double turn : turns)
+      for (const double length : {1e-3, 1.0, 37.5, 1e6})
+        for (const double side : {1.0, -1.0}) {
+          const double cross = side * std::sin(turn) * length, dot = std::cos(turn) * length;
+          if (!gdi::WithinOneStep(cross, dot, slope)) continue;
+          ++within;
+          ASSERT_LE(std::ceil(std::abs(std::atan2(cross, dot)) / step), 1.0) << "step " << step << ", turn " << turn;
+        }
+    EXPECT_TRUE(gdi::WithinOneStep(std::sin(step / 2), std::cos(step / 2), slope)) << step;
+    EXPECT_TRUE(gdi::WithinOneStep(-std::sin(step * (1 - 1e-5)), std::cos(step * (1 - 1e-5)), slope)) << step;
+    EXPECT_GT(within, 3000);
+  }
+  EXPECT_FALSE(gdi::WithinOneStep(0.01, -1, gdi::OneStepSlope(0.3))) << "a turn back";
+}
+
 // How the DC is set before drawing.
 struct DcSetting {
   const char* name;
