@@ -91,7 +91,8 @@ void Render(benchmark::State& state, const std::string& text, int shapes) {
   bool painted = false;
   for (const plat::Pixel p : surface->pixels) painted = painted || p != 0xFFFFFF;
   bench::Require(painted, "the scene painted nothing");
-  for (auto _ : state) benchmark::DoNotOptimize(vx::scene::RenderScene(parsed.scene, "", error));
+  // The whole page each time, as Cairo draws its whole surface each time.
+  for (auto _ : state) benchmark::DoNotOptimize(vx::scene::RenderSceneSurface(parsed.scene, error));
   state.SetItemsProcessed(state.iterations() * shapes);
 }
 
