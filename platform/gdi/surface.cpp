@@ -3,12 +3,30 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 
 #include "gdi/palette.h"
 #include "plat/surface.h"
 
 namespace plat {
+
+// The block's own address is kept in the word before the aligned start.
+void* AllocateOnHugePage(size_t bytes) {
+  constexpr size_t kRoom = kHugePageBytes + sizeof(void*);
+  if (bytes > SIZE_MAX - kRoom) throw std::bad_alloc();
+  void* block = std::malloc(bytes + kRoom);
+  if (!block) throw std::bad_alloc();
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kRoom - 1) & ~(kHugePageBytes - 1);
+  void** aligned = reinterpret_cast<void**>(start);
+  aligned[-1] = block;
+  return aligned;
+}
+
+void FreeOnHugePage(void* p) noexcept {
+  if (p) std::free(static_cast<void**>(p)[-1]);
+}
 
 namespace {
 

@@ -27,6 +27,12 @@ constexpr COLORREF ColorFromPixel(Pixel p) {
 // The size of the kernel's huge pages.
 constexpr size_t kHugePageBytes = size_t{2} << 20;
 
+// bytes on a huge-page boundary, cut from an ordinary allocation a huge page larger: the
+// C library then hands a freed block to the next request of its size, as it does for
+// plain allocations, instead of mapping fresh pages for each. Throws std::bad_alloc.
+void* AllocateOnHugePage(size_t bytes);
+void FreeOnHugePage(void* p) noexcept;
+
 // The allocator of surface pixels: a resize leaves the new pixels unset, for rows that
 // are written straight after; every other way of adding pixels gives them a value.
 // Stores of a huge page or more start on a huge-page boundary, where the kernel can
@@ -42,11 +48,11 @@ struct UnsetOnResize : std::allocator<T> {
   UnsetOnResize(const UnsetOnResize<U>&) noexcept {}
   T* allocate(size_t n) {
     if (n * sizeof(T) < kHugePageBytes) return std::allocator<T>::allocate(n);
-    return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{kHugePageBytes}));
+    return static_cast<T*>(AllocateOnHugePage(n * sizeof(T)));
   }
   void deallocate(T* p, size_t n) noexcept {
     if (n * sizeof(T) < kHugePageBytes) return std::allocator<T>::deallocate(p, n);
-    ::operator delete(p, n * sizeof(T), std::align_val_t{kHugePageBytes});
+    FreeOnHugePage(p);
   }
   template <typename U>
   void construct(U* p) noexcept {
